@@ -1,0 +1,81 @@
+#pragma once
+// Textures: an RGBA8 pixel buffer in memory, uploaded to the renderer at most once per frame and
+// only the rectangle that changed since the last upload.
+//
+// Pixel (0, 0) is the bottom-left corner and rows run upwards, so texture coordinates (u, v) in
+// 0..1 map to pixel (u * width, v * height). PNG files (top row first) are flipped on load and
+// on encode.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace zentle {
+
+struct IntRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool empty() const { return w <= 0 || h <= 0; }
+    IntRect unite(const IntRect& o) const;
+};
+
+class Texture {
+public:
+    Texture(int width, int height, Color32 fill = {0, 0, 0, 0});
+    static std::shared_ptr<Texture> create(int width, int height, Color32 fill = {0, 0, 0, 0});
+    /// Decodes a PNG file; null and one log line (file and reason) on failure.
+    static std::shared_ptr<Texture> loadPng(const std::string& file);
+    static std::shared_ptr<Texture> decodePng(const uint8_t* data, size_t size, const std::string& nameForErrors);
+    /// By resource path ("Level Images/3"), cached; null and one log line when missing.
+    static std::shared_ptr<Texture> load(const std::string& resourcePath);
+
+    int width() const { return m_w; }
+    int height() const { return m_h; }
+    uint64_t id() const { return m_id; }
+    std::string name;
+    /// Textures that are not readable keep their pixels for drawing but refuse reads by game code.
+    bool readable = true;
+
+    Color32 getPixel(int x, int y) const;               // clamped to the edges
+    Color32 getPixelBilinear(float u, float v) const;
+    void setPixel(int x, int y, Color32 c);              // outside: ignored
+    const std::vector<Color32>& pixels() const { return m_pixels; }
+    void setPixels(const std::vector<Color32>& px);      // size must match
+    void setPixelsRaw(const uint8_t* rgba, size_t bytes);
+    std::vector<Color32>& mutablePixels() { markDirty({0, 0, m_w, m_h}); return m_pixels; }
+    void fill(Color32 c);
+    /// Marks what setPixel changed since the last apply() for upload.
+    void apply();
+    bool encodePng(std::vector<uint8_t>& out) const;
+    bool savePng(const std::string& file) const;
+
+    // Renderer side: the rectangle to upload (empty when nothing changed), then cleared.
+    IntRect takeUpload();
+    uint64_t version() const { return m_version; }
+
+private:
+    void markDirty(const IntRect& r);
+    int m_w, m_h;
+    uint64_t m_id;
+    uint64_t m_version = 1;
+    std::vector<Color32> m_pixels;
+    IntRect m_changed;     // changed since the last apply()
+    IntRect m_upload{0, 0, 0, 0};  // applied, not yet uploaded
+    bool m_neverUploaded = true;
+};
+
+/// A picture cut from a texture: a rectangle in pixels, a pivot and a scale to world units.
+struct Sprite {
+    std::shared_ptr<Texture> texture;
+    IntRect rect;               // pixels of the texture
+    Vec2 pivot{0.5f, 0.5f};
+    float pixelsPerUnit = 100;
+    std::string name;
+    static std::shared_ptr<Sprite> create(std::shared_ptr<Texture> t, IntRect rect = {}, Vec2 pivot = {0.5f, 0.5f},
+                                          float pixelsPerUnit = 100);
+    /// A whole PNG by resource path ("Items/ring_gold"), cached; null and one log line when missing.
+    static std::shared_ptr<Sprite> load(const std::string& resourcePath);
+};
+
+}  // namespace zentle
