@@ -1,0 +1,65 @@
+#pragma once
+// Audio clips (16-bit PCM from WAV files) and the output they are played through. The desktop
+// output is SDL_mixer (one channel per audio source); without a device, or in tests, the null
+// output records what played.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zentle {
+
+struct AudioClip {
+    std::string name;
+    int sampleRate = 44100;
+    int channels = 1;
+    std::vector<int16_t> samples;  // interleaved
+    float length() const { return samples.empty() ? 0.f : float(samples.size()) / float(channels) / float(sampleRate); }
+    /// A WAV file by resource path ("Sounds/BG"), cached; null and one log line when missing or bad.
+    static std::shared_ptr<AudioClip> load(const std::string& resourcePath);
+    /// Parses a RIFF/WAVE PCM file; null and *error (file and reason) on failure.
+    static std::shared_ptr<AudioClip> decodeWav(const uint8_t* data, size_t size, const std::string& name, std::string* error);
+};
+
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    /// Channels are handed out by audio sources, one each.
+    virtual int openChannel() = 0;
+    virtual void closeChannel(int channel) = 0;
+    /// Restarts the channel with this clip.
+    virtual void play(int channel, const std::shared_ptr<AudioClip>& clip, float volume, bool loop) = 0;
+    virtual void stop(int channel) = 0;
+    virtual void setVolume(int channel, float volume) = 0;  // 0..1, mute is volume 0
+    virtual bool isPlaying(int channel) const = 0;
+};
+
+/// Records every play for tests and for machines without sound.
+class NullAudioOutput : public AudioOutput {
+public:
+    struct Played { int channel; std::string clip; float volume; bool loop; };
+    std::vector<Played> played;
+    int openChannel() override;
+    void closeChannel(int channel) override;
+    void play(int channel, const std::shared_ptr<AudioClip>& clip, float volume, bool loop) override;
+    void stop(int channel) override;
+    void setVolume(int channel, float volume) override;
+    bool isPlaying(int channel) const override;
+    /// Advances the pretend playback so that non-looping clips end.
+    void advance(double seconds);
+
+private:
+    struct Chan { std::shared_ptr<AudioClip> clip; bool loop = false; bool playing = false; double pos = 0; bool open = false; };
+    std::vector<Chan> m_channels;
+};
+
+class Audio {
+public:
+    /// The output every audio source plays through; a NullAudioOutput until one is set.
+    static AudioOutput& output();
+    static void setOutput(std::unique_ptr<AudioOutput> out);
+    /// The null output, when that is what is in use (tests read what played).
+    static NullAudioOutput* nullOutput();
+};
+
+}  // namespace zentle
