@@ -214,6 +214,15 @@ struct Codec<std::string> {
     }
 };
 
+/// A field that keeps the raw value (operation arguments in bindings).
+template <>
+struct Codec<Value> {
+    static bool read(const Value& v, Value& out, LoadContext&, std::string&) {
+        out = v;
+        return true;
+    }
+};
+
 template <>
 struct Codec<Vec2> {
     static bool read(const Value& v, Vec2& out, LoadContext&, std::string& err);
