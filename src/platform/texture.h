@@ -63,6 +63,7 @@ private:
     IntRect m_changed;     // changed since the last apply()
     IntRect m_upload{0, 0, 0, 0};  // applied, not yet uploaded
     bool m_neverUploaded = true;
+    mutable bool m_warnedUnreadable = false;  // one log line per texture, not per read
 };
 
 /// A picture cut from a texture: a rectangle in pixels, a pivot and a scale to world units.

@@ -1,0 +1,184 @@
+#include "platform/texture.h"
+
+#include <atomic>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "platform/log.h"
+#include "platform/resources.h"
+
+namespace zentle {
+
+IntRect IntRect::unite(const IntRect& o) const {
+    if (empty()) return o;
+    if (o.empty()) return *this;
+    int x0 = std::min(x, o.x), y0 = std::min(y, o.y);
+    int x1 = std::max(x + w, o.x + o.w), y1 = std::max(y + h, o.y + o.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+namespace {
+std::atomic<uint64_t> g_nextTextureId{1};
+
+std::string baseName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+}  // namespace
+
+Texture::Texture(int width, int height, Color32 fill)
+    : m_w(std::max(width, 0)), m_h(std::max(height, 0)), m_id(g_nextTextureId++),
+      m_pixels(size_t(m_w) * size_t(m_h), fill) {}
+
+std::shared_ptr<Texture> Texture::create(int width, int height, Color32 fill) {
+    return std::make_shared<Texture>(width, height, fill);
+}
+
+Color32 Texture::getPixel(int x, int y) const {
+    if (!readable) {
+        if (!m_warnedUnreadable) {
+            m_warnedUnreadable = true;
+            Log::line("Texture \"" + name + "\" is not readable; getPixel returns transparent black.");
+        }
+        return {};
+    }
+    if (m_w == 0 || m_h == 0) return {};
+    x = std::clamp(x, 0, m_w - 1);
+    y = std::clamp(y, 0, m_h - 1);
+    return m_pixels[size_t(y) * size_t(m_w) + size_t(x)];
+}
+
+Color32 Texture::getPixelBilinear(float u, float v) const {
+    if (!readable || m_w == 0 || m_h == 0) return getPixel(0, 0);
+    // Pixel centres sit at (i + 0.5) / size, edges clamp.
+    float fx = u * float(m_w) - 0.5f, fy = v * float(m_h) - 0.5f;
+    int x0 = int(std::floor(fx)), y0 = int(std::floor(fy));
+    float tx = fx - float(x0), ty = fy - float(y0);
+    Color32 c00 = getPixel(x0, y0), c10 = getPixel(x0 + 1, y0);
+    Color32 c01 = getPixel(x0, y0 + 1), c11 = getPixel(x0 + 1, y0 + 1);
+    auto mix = [&](unsigned char a, unsigned char b, unsigned char c, unsigned char d) {
+        float bottom = float(a) + (float(b) - float(a)) * tx;
+        float top = float(c) + (float(d) - float(c)) * tx;
+        float r = bottom + (top - bottom) * ty;
+        return (unsigned char)std::clamp(int(std::lround(r)), 0, 255);
+    };
+    return {mix(c00.r, c10.r, c01.r, c11.r), mix(c00.g, c10.g, c01.g, c11.g), mix(c00.b, c10.b, c01.b, c11.b),
+            mix(c00.a, c10.a, c01.a, c11.a)};
+}
+
+void Texture::setPixel(int x, int y, Color32 c) {
+    if (x < 0 || y < 0 || x >= m_w || y >= m_h) return;
+    m_pixels[size_t(y) * size_t(m_w) + size_t(x)] = c;
+    markDirty({x, y, 1, 1});
+}
+
+void Texture::setPixels(const std::vector<Color32>& px) {
+    if (px.size() != m_pixels.size()) {
+        Log::line("Texture \"" + name + "\": setPixels expects " + std::to_string(m_pixels.size()) + " pixels, got " +
+                  std::to_string(px.size()) + ".");
+        return;
+    }
+    m_pixels = px;
+    markDirty({0, 0, m_w, m_h});
+}
+
+void Texture::setPixelsRaw(const uint8_t* rgba, size_t bytes) {
+    if (bytes != m_pixels.size() * 4) {
+        Log::line("Texture \"" + name + "\": setPixelsRaw expects " + std::to_string(m_pixels.size() * 4) +
+                  " bytes, got " + std::to_string(bytes) + ".");
+        return;
+    }
+    if (bytes) std::memcpy(m_pixels.data(), rgba, bytes);
+    markDirty({0, 0, m_w, m_h});
+}
+
+void Texture::fill(Color32 c) {
+    std::fill(m_pixels.begin(), m_pixels.end(), c);
+    markDirty({0, 0, m_w, m_h});
+}
+
+void Texture::markDirty(const IntRect& r) { m_changed = m_changed.unite(r); }
+
+void Texture::apply() {
+    if (m_changed.empty()) return;
+    m_upload = m_upload.unite(m_changed);
+    m_changed = {};
+    ++m_version;
+}
+
+IntRect Texture::takeUpload() {
+    if (m_neverUploaded) {
+        m_neverUploaded = false;
+        m_upload = {};
+        return {0, 0, m_w, m_h};
+    }
+    IntRect r = m_upload;
+    m_upload = {};
+    return r;
+}
+
+// ---- loading by resource path -------------------------------------------------------------------
+
+namespace {
+struct TextureCache {
+    std::mutex mutex;
+    // Weak: a picture nobody draws any more is freed; the next load reads the file again.
+    std::map<std::string, std::weak_ptr<Texture>> textures;
+    std::map<std::string, std::weak_ptr<Sprite>> sprites;
+};
+TextureCache& cache() {
+    static TextureCache c;
+    return c;
+}
+}  // namespace
+
+std::shared_ptr<Texture> Texture::load(const std::string& resourcePath) {
+    std::string file = Resources::findFile(resourcePath, {".png"});
+    if (file.empty()) {
+        Log::line("Resource not found: \"" + resourcePath + "\".");
+        return nullptr;
+    }
+    auto& c = cache();
+    {
+        std::lock_guard lock(c.mutex);
+        if (auto it = c.textures.find(file); it != c.textures.end())
+            if (auto t = it->second.lock()) return t;
+    }
+    auto t = loadPng(file);
+    if (!t) return nullptr;
+    t->name = baseName(resourcePath);
+    std::lock_guard lock(c.mutex);
+    c.textures[file] = t;
+    return t;
+}
+
+std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<Texture> t, IntRect rect, Vec2 pivot, float pixelsPerUnit) {
+    auto s = std::make_shared<Sprite>();
+    if (rect.empty() && t) rect = {0, 0, t->width(), t->height()};
+    s->rect = rect;
+    s->pivot = pivot;
+    s->pixelsPerUnit = pixelsPerUnit;
+    if (t) s->name = t->name;
+    s->texture = std::move(t);
+    return s;
+}
+
+std::shared_ptr<Sprite> Sprite::load(const std::string& resourcePath) {
+    std::string file = Resources::findFile(resourcePath, {".png"});
+    auto& c = cache();
+    if (!file.empty()) {
+        std::lock_guard lock(c.mutex);
+        if (auto it = c.sprites.find(file); it != c.sprites.end())
+            if (auto s = it->second.lock()) return s;
+    }
+    auto t = Texture::load(resourcePath);
+    if (!t) return nullptr;
+    auto s = create(t);
+    s->name = baseName(resourcePath);
+    std::lock_guard lock(c.mutex);
+    c.sprites[file] = s;
+    return s;
+}
+
+}  // namespace zentle
