@@ -1,0 +1,257 @@
+#include "platform/render/sdl_renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/log.h"
+#include "platform/texture.h"
+
+namespace zentle {
+namespace {
+constexpr float kCanvasW = 1080, kCanvasH = 1920;
+
+Uint8 toByte(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
+
+void ensureImageInit() {
+    static bool done = false;
+    if (!done) {
+        IMG_Init(IMG_INIT_PNG);
+        done = true;
+    }
+}
+
+// A canvas rectangle to whole target pixels, intersected with the canvas area.
+SDL_Rect clipPixels(const Letterbox& lb, const Rect& r, const SDL_Rect& viewport) {
+    const Vec2 a = lb.toPixels({r.x, r.y + r.h});  // top-left
+    const Vec2 b = lb.toPixels({r.x + r.w, r.y});  // bottom-right
+    int x0 = static_cast<int>(std::lround(a.x)), y0 = static_cast<int>(std::lround(a.y));
+    int x1 = static_cast<int>(std::lround(b.x)), y1 = static_cast<int>(std::lround(b.y));
+    x0 = std::max(x0, viewport.x);
+    y0 = std::max(y0, viewport.y);
+    x1 = std::min(x1, viewport.x + viewport.w);
+    y1 = std::min(y1, viewport.y + viewport.h);
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+}  // namespace
+
+// ---- Letterbox -------------------------------------------------------------------------------
+
+Letterbox Letterbox::fit(int targetW, int targetH) {
+    Letterbox lb;
+    lb.width = targetW;
+    lb.height = targetH;
+    lb.scale = std::min(static_cast<float>(targetW) / kCanvasW, static_cast<float>(targetH) / kCanvasH);
+    if (lb.scale <= 0) lb.scale = 1e-6f;
+    lb.offsetX = (static_cast<float>(targetW) - kCanvasW * lb.scale) / 2;
+    lb.offsetY = (static_cast<float>(targetH) - kCanvasH * lb.scale) / 2;
+    return lb;
+}
+
+Vec2 Letterbox::toPixels(Vec2 c) const { return {offsetX + c.x * scale, offsetY + (kCanvasH - c.y) * scale}; }
+
+Vec2 Letterbox::toCanvas(Vec2 p) const { return {(p.x - offsetX) / scale, kCanvasH - (p.y - offsetY) / scale}; }
+
+// ---- PixelImage ------------------------------------------------------------------------------
+
+bool PixelImage::savePng(const std::string& file, std::string* error) const {
+    ensureImageInit();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Color32*>(pixels.data()), width, height, 32,
+                                                        width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        if (error) *error = file + ": " + SDL_GetError();
+        return false;
+    }
+    const bool ok = IMG_SavePNG(s, file.c_str()) == 0;
+    if (!ok && error) *error = file + ": cannot write PNG (" + SDL_GetError() + ")";
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+bool PixelImage::loadPng(const std::string& file, PixelImage& out, std::string* error) {
+    ensureImageInit();
+    SDL_Surface* raw = IMG_Load(file.c_str());
+    if (!raw) {
+        if (error) *error = file + ": cannot read picture (" + IMG_GetError() + ")";
+        return false;
+    }
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!s) {
+        if (error) *error = file + ": " + SDL_GetError();
+        return false;
+    }
+    out.width = s->w;
+    out.height = s->h;
+    out.pixels.resize(static_cast<size_t>(s->w) * s->h);
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(&out.pixels[static_cast<size_t>(y) * s->w], static_cast<const Uint8*>(s->pixels) + y * s->pitch,
+                    static_cast<size_t>(s->w) * 4);
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    return true;
+}
+
+// ---- SdlRenderer -----------------------------------------------------------------------------
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool primary) : m_renderer(renderer), m_primary(primary) {}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [id, c] : m_cache)
+        if (c.sdl) SDL_DestroyTexture(c.sdl);
+}
+
+void SdlRenderer::collectGarbage() {
+    for (auto it = m_cache.begin(); it != m_cache.end();) {
+        if (it->second.source.expired()) {
+            if (it->second.sdl) SDL_DestroyTexture(it->second.sdl);
+            it = m_cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+SDL_Texture* SdlRenderer::textureFor(const std::shared_ptr<Texture>& tex) {
+    auto& c = m_cache[tex->id()];
+    const int w = tex->width(), h = tex->height();
+    if (w <= 0 || h <= 0) return nullptr;
+    // Rows go up in the texture and down in SDL; they are stored as they are, so texture
+    // coordinates pass through unchanged.
+    auto upload = [&](const IntRect& r) {
+        const Color32* base = tex->pixels().data() + static_cast<size_t>(r.y) * w + r.x;
+        SDL_Rect dst{r.x, r.y, r.w, r.h};
+        SDL_UpdateTexture(c.sdl, &dst, base, w * 4);
+    };
+    const IntRect whole{0, 0, w, h};
+    if (!c.sdl || c.w != w || c.h != h) {
+        if (c.sdl) SDL_DestroyTexture(c.sdl);
+        c.sdl = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!c.sdl) {
+            Log::line("Renderer: cannot create a " + std::to_string(w) + "x" + std::to_string(h) +
+                      " texture (" + SDL_GetError() + ").");
+            m_cache.erase(tex->id());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(c.sdl, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(c.sdl, SDL_ScaleModeLinear);
+        c.w = w;
+        c.h = h;
+        c.source = tex;
+        if (m_primary) tex->takeUpload();
+        upload(whole);
+        c.version = tex->version();
+        return c.sdl;
+    }
+    if (c.version != tex->version()) {
+        IntRect r = m_primary ? tex->takeUpload() : whole;
+        if (r.empty()) r = whole;  // changed, but someone else took the rectangle
+        r.x = std::clamp(r.x, 0, w);
+        r.y = std::clamp(r.y, 0, h);
+        r.w = std::min(r.w, w - r.x);
+        r.h = std::min(r.h, h - r.y);
+        if (!r.empty()) upload(r);
+        c.version = tex->version();
+    } else if (m_primary) {
+        const IntRect r = tex->takeUpload();
+        if (!r.empty()) upload(r);
+    }
+    return c.sdl;
+}
+
+void SdlRenderer::draw(const DrawList& list, int targetW, int targetH) {
+    const Letterbox lb = Letterbox::fit(targetW, targetH);
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+
+    const Vec2 tl = lb.toPixels({0, kCanvasH}), br = lb.toPixels({kCanvasW, 0});
+    SDL_Rect viewport{static_cast<int>(std::lround(tl.x)), static_cast<int>(std::lround(tl.y)), 0, 0};
+    viewport.w = static_cast<int>(std::lround(br.x)) - viewport.x;
+    viewport.h = static_cast<int>(std::lround(br.y)) - viewport.y;
+    const Color& cc = list.clearColor;
+    SDL_SetRenderDrawColor(m_renderer, toByte(cc.r), toByte(cc.g), toByte(cc.b), 255);
+    SDL_RenderFillRect(m_renderer, &viewport);
+    if (list.cmds.empty()) return;
+
+    std::vector<SDL_Vertex> verts(list.vertices.size());
+    for (size_t i = 0; i < verts.size(); ++i) {
+        const DrawVertex& v = list.vertices[i];
+        const Vec2 p = lb.toPixels(v.pos);
+        verts[i].position = {p.x, p.y};
+        verts[i].color = {toByte(v.color.r), toByte(v.color.g), toByte(v.color.b), toByte(v.color.a)};
+        verts[i].tex_coord = {v.uv.x, v.uv.y};
+    }
+    std::vector<int> idx(list.indices.begin(), list.indices.end());
+
+    for (const DrawCmd& cmd : list.cmds) {
+        if (cmd.indexCount == 0 || cmd.firstIndex + cmd.indexCount > idx.size()) continue;
+        SDL_Rect clip = cmd.clipped ? clipPixels(lb, cmd.clip, viewport) : viewport;
+        if (clip.w <= 0 || clip.h <= 0) continue;
+        SDL_RenderSetClipRect(m_renderer, &clip);
+        SDL_Texture* t = cmd.texture ? textureFor(cmd.texture) : nullptr;
+        if (cmd.texture && !t) continue;
+        SDL_RenderGeometry(m_renderer, t, verts.data(), static_cast<int>(verts.size()), idx.data() + cmd.firstIndex,
+                           static_cast<int>(cmd.indexCount));
+    }
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+}
+
+// ---- OffscreenTarget -------------------------------------------------------------------------
+
+OffscreenTarget::OffscreenTarget(int width, int height, bool primary) : m_w(width), m_h(height) {
+    m_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!m_surface) {
+        Log::line("Offscreen target " + std::to_string(width) + "x" + std::to_string(height) + ": " + SDL_GetError());
+        return;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(m_surface);
+    if (!r) {
+        Log::line(std::string("Offscreen renderer: ") + SDL_GetError());
+        return;
+    }
+    m_renderer = std::make_unique<SdlRenderer>(r, primary);
+}
+
+OffscreenTarget::~OffscreenTarget() {
+    if (m_renderer) {
+        SDL_Renderer* r = m_renderer->sdl();
+        m_renderer.reset();  // its textures first
+        SDL_DestroyRenderer(r);
+    }
+    if (m_surface) SDL_FreeSurface(m_surface);
+}
+
+void OffscreenTarget::render(const DrawList& list) {
+    if (!m_renderer) return;
+    m_renderer->collectGarbage();
+    m_renderer->draw(list, m_w, m_h);
+    SDL_RenderFlush(m_renderer->sdl());
+}
+
+PixelImage OffscreenTarget::read() const {
+    PixelImage img;
+    if (!m_surface) return img;
+    img.width = m_w;
+    img.height = m_h;
+    img.pixels.resize(static_cast<size_t>(m_w) * m_h);
+    SDL_LockSurface(m_surface);
+    for (int y = 0; y < m_h; ++y)
+        std::memcpy(&img.pixels[static_cast<size_t>(y) * m_w],
+                    static_cast<const Uint8*>(m_surface->pixels) + y * m_surface->pitch, static_cast<size_t>(m_w) * 4);
+    SDL_UnlockSurface(m_surface);
+    return img;
+}
+
+PixelImage renderToImage(const DrawList& list, int width, int height) {
+    OffscreenTarget t(width, height, false);
+    t.render(list);
+    return t.read();
+}
+
+}  // namespace zentle
