@@ -47,9 +47,15 @@ public:
     bool isPlaying(int channel) const override;
     /// Advances the pretend playback so that non-looping clips end.
     void advance(double seconds);
+    /// The channel's current volume (0 when muted) and clip name ("" when none); for tests.
+    float volume(int channel) const;
+    std::string clipName(int channel) const;
+    int openChannels() const;
 
 private:
-    struct Chan { std::shared_ptr<AudioClip> clip; bool loop = false; bool playing = false; double pos = 0; bool open = false; };
+    struct Chan { std::shared_ptr<AudioClip> clip; bool loop = false; bool playing = false; double pos = 0; bool open = false; float volume = 1; };
+    Chan* chan(int channel);
+    const Chan* chan(int channel) const;
     std::vector<Chan> m_channels;
 };
 
@@ -60,6 +66,8 @@ public:
     static void setOutput(std::unique_ptr<AudioOutput> out);
     /// The null output, when that is what is in use (tests read what played).
     static NullAudioOutput* nullOutput();
+    /// Counts setOutput calls: channels opened on an earlier output are reopened on the new one.
+    static uint64_t generation();
 };
 
 }  // namespace zentle

@@ -1,0 +1,226 @@
+#include "platform/audio.h"
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "platform/log.h"
+#include "platform/resources.h"
+
+namespace zentle {
+
+// ---- WAV ----------------------------------------------------------------------------------------
+
+namespace {
+
+uint32_t le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
+std::shared_ptr<AudioClip> fail(std::string* error, const std::string& name, const std::string& reason) {
+    if (error) *error = name + ": " + reason;
+    return nullptr;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::decodeWav(const uint8_t* data, size_t size, const std::string& name,
+                                                std::string* error) {
+    if (!data || size < 12) return fail(error, name, "too short for a RIFF header (" + std::to_string(size) + " bytes)");
+    if (std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
+        return fail(error, name, "not a RIFF/WAVE file");
+
+    bool haveFmt = false;
+    int channels = 0, rate = 0, bits = 0;
+    size_t pos = 12;
+    while (pos + 8 <= size) {
+        std::string id(reinterpret_cast<const char*>(data + pos), 4);
+        size_t len = le32(data + pos + 4);
+        size_t body = pos + 8;
+        size_t remain = size - body;
+        if (id == "fmt ") {
+            if (len < 16 || len > remain)
+                return fail(error, name, "chunk \"fmt \" is " + std::to_string(len) + " bytes, " +
+                                             std::to_string(remain) + " remain (need 16)");
+            uint16_t format = le16(data + body);
+            channels = le16(data + body + 2);
+            rate = int(le32(data + body + 4));
+            bits = le16(data + body + 14);
+            // WAVE_FORMAT_EXTENSIBLE carries the real format in its sub-format GUID.
+            if (format == 0xFFFE && len >= 26) format = le16(data + body + 24);
+            if (format != 1) return fail(error, name, "chunk \"fmt \": format " + std::to_string(format) + " is not PCM");
+            if (channels != 1 && channels != 2)
+                return fail(error, name, "chunk \"fmt \": " + std::to_string(channels) + " channels (expected 1 or 2)");
+            if (bits != 8 && bits != 16)
+                return fail(error, name, "chunk \"fmt \": " + std::to_string(bits) + " bits per sample (expected 8 or 16)");
+            if (rate <= 0 || rate > 384000)
+                return fail(error, name, "chunk \"fmt \": sample rate " + std::to_string(rate));
+            haveFmt = true;
+        } else if (id == "data") {
+            if (!haveFmt) return fail(error, name, "chunk \"data\" comes before chunk \"fmt \"");
+            if (len > remain)
+                return fail(error, name, "chunk \"data\" claims " + std::to_string(len) + " bytes, only " +
+                                             std::to_string(remain) + " remain (truncated file)");
+            size_t frameBytes = size_t(channels) * size_t(bits / 8);
+            size_t frames = len / frameBytes;
+            auto clip = std::make_shared<AudioClip>();
+            clip->name = name;
+            clip->sampleRate = rate;
+            clip->channels = channels;
+            clip->samples.resize(frames * size_t(channels));
+            const uint8_t* p = data + body;
+            for (size_t i = 0; i < clip->samples.size(); ++i) {
+                if (bits == 16) clip->samples[i] = int16_t(le16(p + i * 2));
+                else clip->samples[i] = int16_t((int(p[i]) - 128) << 8);
+            }
+            return clip;
+        } else if (len > remain) {
+            return fail(error, name, "chunk \"" + id + "\" claims " + std::to_string(len) + " bytes, only " +
+                                         std::to_string(remain) + " remain");
+        }
+        pos = body + len + (len & 1);  // chunks are padded to an even size
+    }
+    return fail(error, name, haveFmt ? "no chunk \"data\"" : "no chunk \"fmt \"");
+}
+
+std::shared_ptr<AudioClip> AudioClip::load(const std::string& resourcePath) {
+    static std::mutex mutex;
+    static std::map<std::string, std::weak_ptr<AudioClip>> cache;
+    std::string file = Resources::findFile(resourcePath, {".wav"});
+    if (file.empty()) {
+        Log::line("Resource not found: \"" + resourcePath + "\".");
+        return nullptr;
+    }
+    {
+        std::lock_guard lock(mutex);
+        if (auto it = cache.find(file); it != cache.end())
+            if (auto c = it->second.lock()) return c;
+    }
+    std::string bytes;
+    if (!Resources::readFile(file, bytes)) {
+        Log::line("Cannot read " + file + ".");
+        return nullptr;
+    }
+    std::string err;
+    auto clip = decodeWav(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), file, &err);
+    if (!clip) {
+        Log::line(err);
+        return nullptr;
+    }
+    size_t slash = resourcePath.find_last_of('/');
+    clip->name = slash == std::string::npos ? resourcePath : resourcePath.substr(slash + 1);
+    std::lock_guard lock(mutex);
+    cache[file] = clip;
+    return clip;
+}
+
+// ---- Null output --------------------------------------------------------------------------------
+
+NullAudioOutput::Chan* NullAudioOutput::chan(int channel) {
+    if (channel < 0 || size_t(channel) >= m_channels.size() || !m_channels[size_t(channel)].open) return nullptr;
+    return &m_channels[size_t(channel)];
+}
+
+const NullAudioOutput::Chan* NullAudioOutput::chan(int channel) const {
+    return const_cast<NullAudioOutput*>(this)->chan(channel);
+}
+
+int NullAudioOutput::openChannel() {
+    for (size_t i = 0; i < m_channels.size(); ++i)
+        if (!m_channels[i].open) {
+            m_channels[i] = Chan{};
+            m_channels[i].open = true;
+            return int(i);
+        }
+    m_channels.push_back(Chan{});
+    m_channels.back().open = true;
+    return int(m_channels.size() - 1);
+}
+
+void NullAudioOutput::closeChannel(int channel) {
+    if (Chan* c = chan(channel)) *c = Chan{};
+}
+
+void NullAudioOutput::play(int channel, const std::shared_ptr<AudioClip>& clip, float volume, bool loop) {
+    Chan* c = chan(channel);
+    if (!c) return;
+    if (!clip) {
+        c->playing = false;
+        return;
+    }
+    played.push_back({channel, clip->name, volume, loop});
+    c->clip = clip;
+    c->loop = loop;
+    c->volume = volume;
+    c->pos = 0;
+    c->playing = true;
+}
+
+void NullAudioOutput::stop(int channel) {
+    if (Chan* c = chan(channel)) c->playing = false;
+}
+
+void NullAudioOutput::setVolume(int channel, float volume) {
+    if (Chan* c = chan(channel)) c->volume = volume;
+}
+
+bool NullAudioOutput::isPlaying(int channel) const {
+    const Chan* c = chan(channel);
+    return c && c->playing;
+}
+
+void NullAudioOutput::advance(double seconds) {
+    for (auto& c : m_channels) {
+        if (!c.open || !c.playing || !c.clip) continue;
+        c.pos += seconds;
+        double len = c.clip->length();
+        if (c.loop) {
+            if (len > 0) c.pos = std::fmod(c.pos, len);
+        } else if (c.pos >= len) {
+            c.playing = false;
+        }
+    }
+}
+
+float NullAudioOutput::volume(int channel) const {
+    const Chan* c = chan(channel);
+    return c ? c->volume : 0.f;
+}
+
+std::string NullAudioOutput::clipName(int channel) const {
+    const Chan* c = chan(channel);
+    return c && c->clip ? c->clip->name : std::string();
+}
+
+int NullAudioOutput::openChannels() const {
+    int n = 0;
+    for (auto& c : m_channels) n += c.open ? 1 : 0;
+    return n;
+}
+
+// ---- The output in use --------------------------------------------------------------------------
+
+namespace {
+struct AudioState {
+    std::unique_ptr<AudioOutput> out = std::make_unique<NullAudioOutput>();
+    uint64_t generation = 1;
+};
+AudioState& audio() {
+    static AudioState s;
+    return s;
+}
+}  // namespace
+
+AudioOutput& Audio::output() { return *audio().out; }
+
+void Audio::setOutput(std::unique_ptr<AudioOutput> out) {
+    auto& s = audio();
+    s.out = out ? std::move(out) : std::make_unique<NullAudioOutput>();
+    ++s.generation;
+}
+
+NullAudioOutput* Audio::nullOutput() { return dynamic_cast<NullAudioOutput*>(audio().out.get()); }
+
+uint64_t Audio::generation() { return audio().generation; }
+
+}  // namespace zentle
