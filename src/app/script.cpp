@@ -1,0 +1,410 @@
+#include "app/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/object.h"
+#include "platform/prefs.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "platform/time.h"
+
+namespace zentle {
+namespace {
+
+using Args = std::vector<std::string>;
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string trim(const std::string& s) {
+    size_t a = 0, b = s.size();
+    while (a < b && isSpace(s[a])) ++a;
+    while (b > a && isSpace(s[b - 1])) --b;
+    return s.substr(a, b - a);
+}
+
+bool parseFloat(const std::string& s, float& v) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return !s.empty() && ec == std::errc() && p == s.data() + s.size() && std::isfinite(v);
+}
+
+bool parseInt(const std::string& s, long& v) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return !s.empty() && ec == std::errc() && p == s.data() + s.size();
+}
+
+std::string escapeLine(const std::string& s, bool quotes) {
+    std::string out;
+    for (char c : s) {
+        if (c == '\n') out += "\\n";
+        else if (c == '\t') out += "\\t";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\\') out += "\\\\";
+        else if (quotes && c == '"') out += "\\\"";
+        else out += c;
+    }
+    return out;
+}
+
+// --- Argument checks ---------------------------------------------------------------------------
+
+std::string countCheck(const Args& a, size_t min, size_t max, const char* usage) {
+    if (a.size() < min || a.size() > max) return std::string("expected: ") + usage;
+    return "";
+}
+
+std::string numbersCheck(const Args& a, size_t from, size_t to, const char* usage) {
+    for (size_t i = from; i < to && i < a.size(); ++i) {
+        float v;
+        if (!parseFloat(a[i], v)) return "\"" + a[i] + "\" is not a number; expected: " + usage;
+    }
+    return "";
+}
+
+ScriptCheck fixed(size_t min, size_t max, size_t numFrom, size_t numTo, const char* usage) {
+    return [=](const Args& a, const std::string&) {
+        std::string e = countCheck(a, min, max, usage);
+        return e.empty() ? numbersCheck(a, numFrom, numTo, usage) : e;
+    };
+}
+
+float num(const std::string& s) {
+    float v = 0;
+    parseFloat(s, v);
+    return v;
+}
+
+Vec2 point(const Args& a, size_t i) { return {num(a[i]), num(a[i + 1])}; }
+
+// --- Objects -------------------------------------------------------------------------------------
+
+ScriptResult findObject(const std::string& path, Object*& out) {
+    out = Engine::get().findPath(path);
+    if (!out) return ScriptResult::failed("no object at path " + path);
+    return ScriptResult::ok();
+}
+
+ScriptResult centreOf(const std::string& path, Vec2& out) {
+    Object* o = nullptr;
+    if (auto r = findObject(path, o); r.status != ScriptResult::Status::Ok) return r;
+    if (!o->activeInHierarchy()) return ScriptResult::failed(path + " is inactive, nothing to touch");
+    auto c = screenCentreOf(*o);
+    if (!c) return ScriptResult::failed(path + " has no place on screen (no screen rectangle, no camera sees it)");
+    out = *c;
+    return ScriptResult::ok();
+}
+
+// --- Verbs ---------------------------------------------------------------------------------------
+
+ScriptResult verbWait(ScriptCall& c) {
+    const double seconds = num(c.args[0]);
+    const double start = Time::time();
+    const long budget = std::max(1L, std::lround(seconds * 60.0)) * 10;
+    long frames = 0;
+    while (Time::time() - start + 1e-6 < seconds) {
+        if (Engine::get().quitRequested()) break;
+        if (frames >= budget)
+            return ScriptResult::failed("wait " + c.args[0] + ": the game clock advanced only " +
+                                        std::to_string(Time::time() - start) + " s in " + std::to_string(frames) +
+                                        " frames (time scale " + std::to_string(Time::timeScale()) + ")");
+        c.host.advanceFrames(1);
+        ++frames;
+    }
+    return ScriptResult::ok();
+}
+
+ScriptResult verbPointer(ScriptCall& c, PointerPhase phase) {
+    const Vec2 p = phase == PointerPhase::Up ? c.host.lastPointer() : point(c.args, 0);
+    c.host.pointer(phase, p);
+    c.host.advanceFrames(1);
+    return ScriptResult::ok();
+}
+
+ScriptResult verbLoad(ScriptCall& c) {
+    const std::string& name = c.args[0];
+    if (Resources::findFile("Scenes/" + name, {".json"}).empty())
+        return ScriptResult::failed("load " + name + ": no such scene (no file Scenes/" + name + ".json)");
+    SceneManager::loadScene(name);
+    c.host.advanceFrames(1);
+    if (SceneManager::activeSceneName() != name)
+        return ScriptResult::failed("load " + name + ": the active scene is " + SceneManager::activeSceneName());
+    return ScriptResult::ok();
+}
+
+ScriptResult verbExpect(ScriptCall& c) {
+    const std::string& what = c.args[0];
+    if (what == "scene") {
+        const std::string now = SceneManager::activeSceneName();
+        if (now != c.args[1]) return ScriptResult::failed("expected scene " + c.args[1] + ", found " + now);
+        return ScriptResult::ok();
+    }
+    if (what == "pref") {
+        // The value is the rest of the line after the key.
+        std::string rest = trim(c.rest.substr(c.rest.find(c.args[1], 4) + c.args[1].size()));
+        for (const PrefEntry& e : Prefs::allKeys()) {
+            if (e.key != c.args[1]) continue;
+            bool same = e.value == rest;
+            float a, b;
+            if (!same && e.type != "string" && parseFloat(e.value, a) && parseFloat(rest, b))
+                same = std::fabs(a - b) <= 1e-6f * std::max(1.0f, std::fabs(a));
+            if (!same)
+                return ScriptResult::failed("expected pref " + e.key + " = " + rest + ", found " + e.value + " (" +
+                                            e.type + ")");
+            return ScriptResult::ok();
+        }
+        return ScriptResult::failed("expected pref " + c.args[1] + " = " + rest + ", found no such key");
+    }
+    Object* o = nullptr;
+    if (auto r = findObject(c.args[1], o); r.status != ScriptResult::Status::Ok)
+        return ScriptResult::failed("expected " + what + " " + c.args[1] + ", found " + r.message);
+    if (what == "active" || what == "inactive") {
+        const bool want = what == "active";
+        if (o->activeInHierarchy() != want)
+            return ScriptResult::failed("expected " + c.args[1] + " " + what + ", found it " +
+                                        (o->activeInHierarchy() ? "active" : "inactive"));
+        return ScriptResult::ok();
+    }
+    // text: the rest of the line after the path
+    const size_t at = c.rest.find(c.args[1], 4);
+    const std::string want = trim(c.rest.substr(at + c.args[1].size()));
+    auto have = textOf(*o);
+    if (!have) return ScriptResult::failed("expected text \"" + want + "\" at " + c.args[1] + ", found no Text there");
+    if (*have != want)
+        return ScriptResult::failed("expected text \"" + want + "\" at " + c.args[1] + ", found \"" + escapeLine(*have, true) +
+                                    "\"");
+    return ScriptResult::ok();
+}
+
+std::string checkExpect(const Args& a, const std::string&) {
+    const char* usage = "expect scene NAME | pref KEY VALUE | active PATH | inactive PATH | text PATH TEXT";
+    if (a.empty()) return std::string("expected: ") + usage;
+    const std::string& w = a[0];
+    if (w == "scene" || w == "active" || w == "inactive") return countCheck(a, 2, 2, usage);
+    if (w == "pref") return countCheck(a, 3, SIZE_MAX, usage);
+    if (w == "text") return countCheck(a, 2, SIZE_MAX, usage);
+    return "unknown expectation \"" + w + "\"; expected: " + usage;
+}
+
+ScriptResult verbPrint(ScriptCall& c) {
+    std::ostream& out = c.host.out();
+    if (c.args[0] == "scene") {
+        out << SceneManager::activeSceneName() << "\n";
+    } else if (c.args[0] == "prefs") {
+        out << formatPrefs();
+    } else if (c.args.size() == 2) {
+        Object* o = nullptr;
+        if (auto r = findObject(c.args[1], o); r.status != ScriptResult::Status::Ok) return r;
+        out << formatTree(*o);
+    } else {
+        for (Scene* s : SceneManager::loadedScenes())
+            for (Object* r : s->roots()) out << formatTree(*r);
+    }
+    out.flush();
+    return ScriptResult::ok();
+}
+
+std::string checkPrint(const Args& a, const std::string&) {
+    const char* usage = "print scene | print prefs | print tree [PATH]";
+    if (a.empty()) return std::string("expected: ") + usage;
+    if (a[0] == "scene" || a[0] == "prefs") return countCheck(a, 1, 1, usage);
+    if (a[0] == "tree") return countCheck(a, 1, 2, usage);
+    return "unknown thing to print \"" + a[0] + "\"; expected: " + usage;
+}
+
+void addIfAbsent(const std::string& verb, ScriptVerb run, ScriptCheck check) {
+    if (!ScriptVerbs::find(verb)) ScriptVerbs::add(verb, std::move(run), std::move(check));
+}
+
+}  // namespace
+
+std::string formatTree(const Object& o, int depth) {
+    std::string line(static_cast<size_t>(depth) * 2, ' ');
+    line += o.name;
+    if (!o.activeSelf()) line += " [inactive]";
+    if (o.tag != "Untagged" && !o.tag.empty()) line += " tag=" + o.tag;
+    if (auto t = textOf(o)) line += " text=\"" + escapeLine(*t, true) + "\"";
+    line += "\n";
+    for (size_t i = 0; i < o.childCount(); ++i) line += formatTree(*o.child(i), depth + 1);
+    return line;
+}
+
+std::string formatPrefs() {
+    std::string out;
+    for (const PrefEntry& e : Prefs::allKeys()) out += escapeLine(e.key, false) + "\t" + e.type + "\t" + escapeLine(e.value, false) + "\n";
+    return out;
+}
+
+void addBuiltinScriptVerbs() {
+    addIfAbsent("wait", verbWait, [](const Args& a, const std::string& r) {
+        std::string e = fixed(1, 1, 0, 1, "wait SECONDS")(a, r);
+        if (e.empty() && num(a[0]) < 0) e = "wait: SECONDS must not be negative";
+        return e;
+    });
+    addIfAbsent(
+        "frames",
+        [](ScriptCall& c) {
+            long n = 0;
+            parseInt(c.args[0], n);
+            c.host.advanceFrames(static_cast<int>(n));
+            return ScriptResult::ok();
+        },
+        [](const Args& a, const std::string&) {
+            std::string e = countCheck(a, 1, 1, "frames N");
+            long n = 0;
+            if (e.empty() && (!parseInt(a[0], n) || n < 0 || n > 100000000))
+                e = "\"" + a[0] + "\" is not a whole number of frames; expected: frames N";
+            return e;
+        });
+    addIfAbsent("press", [](ScriptCall& c) { return verbPointer(c, PointerPhase::Down); }, fixed(2, 2, 0, 2, "press X Y"));
+    addIfAbsent("move", [](ScriptCall& c) { return verbPointer(c, PointerPhase::Move); }, fixed(2, 2, 0, 2, "move X Y"));
+    addIfAbsent("release", [](ScriptCall& c) { return verbPointer(c, PointerPhase::Up); }, fixed(0, 0, 0, 0, "release"));
+    addIfAbsent(
+        "tap",
+        [](ScriptCall& c) {
+            c.host.tap(point(c.args, 0));
+            return ScriptResult::ok();
+        },
+        fixed(2, 2, 0, 2, "tap X Y"));
+    addIfAbsent(
+        "drag",
+        [](ScriptCall& c) {
+            c.host.drag(point(c.args, 0), point(c.args, 2), c.args.size() > 4 ? num(c.args[4]) : 0.3f);
+            return ScriptResult::ok();
+        },
+        fixed(4, 5, 0, 5, "drag X1 Y1 X2 Y2 [SECONDS]"));
+    addIfAbsent(
+        "tapobj",
+        [](ScriptCall& c) {
+            Vec2 p;
+            if (auto r = centreOf(c.args[0], p); r.status != ScriptResult::Status::Ok) return r;
+            c.host.tap(p);
+            return ScriptResult::ok();
+        },
+        fixed(1, 1, 0, 0, "tapobj PATH"));
+    addIfAbsent(
+        "dragobj",
+        [](ScriptCall& c) {
+            Vec2 a, b;
+            if (auto r = centreOf(c.args[0], a); r.status != ScriptResult::Status::Ok) return r;
+            if (auto r = centreOf(c.args[1], b); r.status != ScriptResult::Status::Ok) return r;
+            c.host.drag(a, b, c.args.size() > 2 ? num(c.args[2]) : 0.3f);
+            return ScriptResult::ok();
+        },
+        fixed(2, 3, 2, 3, "dragobj PATH TO_PATH [SECONDS]"));
+    addIfAbsent(
+        "key",
+        [](ScriptCall& c) {
+            Input::pushKey(c.args[0]);
+            c.host.advanceFrames(1);
+            return ScriptResult::ok();
+        },
+        [](const Args& a, const std::string&) {
+            std::string e = countCheck(a, 1, 1, "key back");
+            if (e.empty() && a[0] != "back") e = "unknown key \"" + a[0] + "\"; expected: key back";
+            return e;
+        });
+    addIfAbsent("load", verbLoad, fixed(1, 1, 0, 0, "load SCENE"));
+    addIfAbsent(
+        "screenshot",
+        [](ScriptCall& c) {
+            std::string err;
+            if (!c.host.screenshot(c.rest, &err)) return ScriptResult::failed("screenshot: " + err);
+            return ScriptResult::ok();
+        },
+        [](const Args& a, const std::string&) { return a.empty() ? std::string("expected: screenshot FILE") : ""; });
+    addIfAbsent("expect", verbExpect, checkExpect);
+    addIfAbsent("print", verbPrint, checkPrint);
+}
+
+bool parseScript(const std::string& text, const std::string& file, std::vector<ScriptLine>& out, std::string* error) {
+    out.clear();
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        const std::string line = trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        ScriptLine sl;
+        sl.number = number;
+        size_t i = 0;
+        while (i < line.size() && !isSpace(line[i])) ++i;
+        sl.verb = line.substr(0, i);
+        const std::string after = trim(line.substr(i));
+        // Words, up to a word that starts a comment (none for the text of `expect text`).
+        std::vector<std::string> words;
+        size_t restEnd = after.size();
+        {
+            size_t p = 0;
+            while (p < after.size()) {
+                while (p < after.size() && isSpace(after[p])) ++p;
+                if (p >= after.size()) break;
+                const bool textLine = sl.verb == "expect" && !words.empty() && words[0] == "text" && words.size() >= 2;
+                if (after[p] == '#' && !textLine) {
+                    restEnd = p;
+                    break;
+                }
+                size_t q = p;
+                while (q < after.size() && !isSpace(after[q])) ++q;
+                words.push_back(after.substr(p, q - p));
+                p = q;
+            }
+        }
+        sl.args = std::move(words);
+        sl.rest = trim(after.substr(0, restEnd));
+        const ScriptVerbs::Entry* e = ScriptVerbs::find(sl.verb);
+        if (!e) {
+            *error = file + ":" + std::to_string(number) + ": unknown command \"" + sl.verb + "\"";
+            return false;
+        }
+        if (e->check) {
+            const std::string why = e->check(sl.args, sl.rest);
+            if (!why.empty()) {
+                *error = file + ":" + std::to_string(number) + ": " + sl.verb + ": " + why;
+                return false;
+            }
+        }
+        out.push_back(std::move(sl));
+    }
+    return true;
+}
+
+int runScriptText(const std::string& text, const std::string& file, ScriptHost& host, std::ostream& err) {
+    addBuiltinScriptVerbs();
+    std::vector<ScriptLine> lines;
+    std::string error;
+    if (!parseScript(text, file, lines, &error)) {
+        err << error << "\n";
+        return 2;
+    }
+    for (ScriptLine& l : lines) {
+        if (Engine::get().quitRequested()) {
+            err << file << ":" << l.number << ": the game quit; the rest of the script was not run\n";
+            return 0;
+        }
+        ScriptCall call{l.verb, l.args, l.rest, file, l.number, host};
+        const ScriptResult r = ScriptVerbs::find(l.verb)->run(call);
+        if (r.status == ScriptResult::Status::Ok) continue;
+        err << file << ":" << l.number << ": " << r.message << "\n";
+        return r.status == ScriptResult::Status::Failed ? 1 : 2;
+    }
+    return 0;
+}
+
+int runScriptFile(const std::string& file, ScriptHost& host, std::ostream& err) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        err << file << ": cannot read the script\n";
+        return 2;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return runScriptText(ss.str(), file, host, err);
+}
+
+}  // namespace zentle

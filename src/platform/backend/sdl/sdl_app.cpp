@@ -1,0 +1,200 @@
+#include "platform/backend/sdl/sdl_app.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <map>
+#include <ostream>
+
+#include "platform/audio.h"
+#include "platform/backend/sdl/sdl_mixer_output.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/render/sdl_renderer.h"
+
+namespace zentle {
+namespace {
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kMaxStep = 0.1;  // after a stall, the game does not jump ahead further
+
+// Touch fingers get the smallest free number; the mouse is finger 0 (a desktop has one or the
+// other in practice).
+class FingerIds {
+public:
+    int get(SDL_FingerID id) {
+        if (auto it = m_ids.find(id); it != m_ids.end()) return it->second;
+        int n = 0;
+        for (bool taken = true; taken; ++n) {
+            taken = false;
+            for (auto& [k, v] : m_ids) taken |= v == n;
+            if (!taken) break;
+        }
+        m_ids[id] = n;
+        return n;
+    }
+    void release(SDL_FingerID id) { m_ids.erase(id); }
+
+private:
+    std::map<SDL_FingerID, int> m_ids;
+};
+
+class WindowLoop {
+public:
+    WindowLoop(AppHost& app, SDL_Window* w, SDL_Renderer* r) : m_app(app), m_window(w), m_renderer(r, true) {}
+
+    void run() {
+        Uint64 last = SDL_GetPerformanceCounter();
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        updateSize();
+        while (!m_quit && !m_app.engine().quitRequested()) {
+            const Uint64 frameStart = SDL_GetPerformanceCounter();
+            pumpEvents();
+            if (m_quit) break;
+            if (m_minimised) {
+                SDL_WaitEventTimeout(nullptr, 100);
+                last = SDL_GetPerformanceCounter();
+                continue;
+            }
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const double dt = std::clamp(static_cast<double>(now - last) / freq, 0.0, kMaxStep);
+            last = now;
+            m_app.engine().step(dt);
+            m_app.buildFrame(m_list);
+            int pw = 0, ph = 0;
+            SDL_GetRendererOutputSize(m_renderer.sdl(), &pw, &ph);
+            m_renderer.collectGarbage();
+            m_renderer.draw(m_list, pw, ph);
+            SDL_RenderPresent(m_renderer.sdl());
+            // Vsync usually blocks in present; when it does not (Xvfb, some drivers) sleep the rest.
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
+            if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+        }
+    }
+
+private:
+    void updateSize() {
+        int pw = 0, ph = 0;
+        SDL_GetRendererOutputSize(m_renderer.sdl(), &pw, &ph);
+        if (pw > 0 && ph > 0) m_app.setSize(pw, ph);
+    }
+
+    Vec2 windowToCanvas(float x, float y) {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(m_window, &ww, &wh);
+        return Letterbox::fit(ww, wh).toCanvas({x, y});
+    }
+
+    void pumpEvents() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+                case SDL_QUIT:
+                    m_quit = true;
+                    break;
+                case SDL_WINDOWEVENT:
+                    switch (e.window.event) {
+                        case SDL_WINDOWEVENT_SIZE_CHANGED: updateSize(); break;
+                        case SDL_WINDOWEVENT_MINIMIZED: m_minimised = true; break;
+                        case SDL_WINDOWEVENT_RESTORED:
+                        case SDL_WINDOWEVENT_MAXIMIZED:
+                        case SDL_WINDOWEVENT_SHOWN: m_minimised = false; break;
+                        default: break;
+                    }
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                    m_mouseHeld = true;
+                    Input::pushPointer({0, PointerPhase::Down, windowToCanvas(float(e.button.x), float(e.button.y))});
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (e.motion.which == SDL_TOUCH_MOUSEID || !m_mouseHeld) break;
+                    Input::pushPointer({0, PointerPhase::Move, windowToCanvas(float(e.motion.x), float(e.motion.y))});
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m_mouseHeld) break;
+                    m_mouseHeld = false;
+                    Input::pushPointer({0, PointerPhase::Up, windowToCanvas(float(e.button.x), float(e.button.y))});
+                    break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
+                case SDL_FINGERUP: {
+                    int ww = 0, wh = 0;
+                    SDL_GetWindowSize(m_window, &ww, &wh);
+                    const Vec2 p = windowToCanvas(e.tfinger.x * float(ww), e.tfinger.y * float(wh));
+                    const int id = m_fingers.get(e.tfinger.fingerId);
+                    const PointerPhase phase = e.type == SDL_FINGERDOWN   ? PointerPhase::Down
+                                               : e.type == SDL_FINGERUP ? PointerPhase::Up
+                                                                        : PointerPhase::Move;
+                    Input::pushPointer({id, phase, p});
+                    if (e.type == SDL_FINGERUP) m_fingers.release(e.tfinger.fingerId);
+                    break;
+                }
+                case SDL_KEYDOWN:
+                    if (e.key.repeat) break;
+                    if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+                        e.key.keysym.sym == SDLK_AC_BACK)
+                        Input::pushKey("back");
+                    break;
+                default: break;
+            }
+        }
+    }
+
+    AppHost& m_app;
+    SDL_Window* m_window;
+    SdlRenderer m_renderer;
+    DrawList m_list;
+    FingerIds m_fingers;
+    bool m_quit = false, m_minimised = false, m_mouseHeld = false;
+};
+}  // namespace
+
+int runWindow(const AppOptions& options, std::ostream& err) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        err << "zentle: cannot start SDL video: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    SDL_Window* window = SDL_CreateWindow("Zentle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                          options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        err << "zentle: cannot open a window: " << SDL_GetError() << "\n";
+        SDL_Quit();
+        return 1;
+    }
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        err << "zentle: cannot create a renderer: " << SDL_GetError() << "\n";
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+    int status = 0;
+    {
+        AppHost app(options);
+        std::string error;
+        if (!app.start(&error)) {
+            err << "zentle: " << error << "\n";
+            status = 2;
+        } else {
+            std::string audioError;
+            if (auto mixer = SdlMixerOutput::open(&audioError)) Audio::setOutput(std::move(mixer));
+            else Log::line("Audio: " + audioError + "; playing silently.");
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(renderer, &info);
+            Log::line(std::string("Window: renderer ") + (info.name ? info.name : "?") +
+                      ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ", no vsync (frames capped by delay)"));
+            WindowLoop loop(app, window, renderer);
+            loop.run();
+        }
+        // The game and its audio go before the window and the mixer.
+    }
+    Audio::setOutput(nullptr);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace zentle

@@ -1,0 +1,110 @@
+#include "platform/backend/sdl/sdl_mixer_output.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/log.h"
+
+namespace zentle {
+
+std::unique_ptr<SdlMixerOutput> SdlMixerOutput::open(std::string* error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        *error = std::string("no audio (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        *error = std::string("no audio device (") + Mix_GetError() + ")";
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    std::unique_ptr<SdlMixerOutput> out(new SdlMixerOutput());
+    Mix_QuerySpec(&out->m_freq, &out->m_format, &out->m_channels);
+    Mix_AllocateChannels(16);
+    out->m_used.assign(16, false);
+    return out;
+}
+
+SdlMixerOutput::~SdlMixerOutput() {
+    Mix_HaltChannel(-1);
+    for (auto& [k, c] : m_chunks) Mix_FreeChunk(c.chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int SdlMixerOutput::openChannel() {
+    for (size_t i = 0; i < m_used.size(); ++i)
+        if (!m_used[i]) {
+            m_used[i] = true;
+            return static_cast<int>(i);
+        }
+    const size_t n = m_used.size();
+    Mix_AllocateChannels(static_cast<int>(n * 2));
+    m_used.resize(n * 2, false);
+    m_used[n] = true;
+    return static_cast<int>(n);
+}
+
+void SdlMixerOutput::closeChannel(int channel) {
+    if (channel < 0 || channel >= static_cast<int>(m_used.size())) return;
+    Mix_HaltChannel(channel);
+    m_used[channel] = false;
+}
+
+Mix_Chunk* SdlMixerOutput::chunkFor(const std::shared_ptr<AudioClip>& clip) {
+    if (auto it = m_chunks.find(clip.get()); it != m_chunks.end()) return it->second.chunk;
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels), clip->sampleRate, m_format,
+                          static_cast<Uint8>(m_channels), m_freq) < 0) {
+        Log::line("Audio: cannot convert clip " + clip->name + " (" + SDL_GetError() + ").");
+        return nullptr;
+    }
+    Cached c;
+    c.clip = clip;
+    const size_t bytes = clip->samples.size() * sizeof(int16_t);
+    c.data.resize(bytes * static_cast<size_t>(std::max(1, cvt.len_mult)));
+    if (bytes) std::memcpy(c.data.data(), clip->samples.data(), bytes);
+    cvt.buf = c.data.data();
+    cvt.len = static_cast<int>(bytes);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        Log::line("Audio: cannot convert clip " + clip->name + " (" + SDL_GetError() + ").");
+        return nullptr;
+    }
+    c.data.resize(cvt.needed ? static_cast<size_t>(cvt.len_cvt) : bytes);
+    c.chunk = Mix_QuickLoad_RAW(c.data.data(), static_cast<Uint32>(c.data.size()));
+    if (!c.chunk) {
+        Log::line("Audio: clip " + clip->name + ": " + Mix_GetError());
+        return nullptr;
+    }
+    Mix_Chunk* chunk = c.chunk;
+    m_chunks.emplace(clip.get(), std::move(c));
+    return chunk;
+}
+
+void SdlMixerOutput::play(int channel, const std::shared_ptr<AudioClip>& clip, float volume, bool loop) {
+    if (channel < 0 || channel >= static_cast<int>(m_used.size()) || !clip || clip->samples.empty()) return;
+    Mix_Chunk* chunk = chunkFor(clip);
+    if (!chunk) return;
+    Mix_HaltChannel(channel);
+    setVolume(channel, volume);
+    Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+}
+
+void SdlMixerOutput::stop(int channel) {
+    if (channel >= 0 && channel < static_cast<int>(m_used.size())) Mix_HaltChannel(channel);
+}
+
+void SdlMixerOutput::setVolume(int channel, float volume) {
+    if (channel < 0 || channel >= static_cast<int>(m_used.size())) return;
+    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+}
+
+bool SdlMixerOutput::isPlaying(int channel) const {
+    if (channel < 0 || channel >= static_cast<int>(m_used.size())) return false;
+    return Mix_Playing(channel) != 0;
+}
+
+}  // namespace zentle
