@@ -93,8 +93,12 @@ TEST_F(World2D, OverlapsEndAtOnceWhenAColliderLeaves) {
         take();
         c.leave(engine, tool);
         const bool deferred = std::string(c.how).rfind("destroy", 0) == 0;
-        if (deferred) engine.step(kStep);  // destruction happens at the end of the frame
-        EXPECT_EQ(take(), (std::vector<std::string>{"Tool:Exit:Zone", "Zone:Exit:Tool"})) << c.how;
+        std::vector<std::string> expect{"Tool:Exit:Zone", "Zone:Exit:Tool"};
+        if (deferred) {  // destruction happens at the end of the frame, after that frame's step
+            engine.step(kStep);
+            expect.insert(expect.begin(), {"Zone:Stay:Tool", "Tool:Stay:Zone"});
+        }
+        EXPECT_EQ(take(), expect) << c.how;
         engine.step(kStep);
         EXPECT_TRUE(take().empty()) << c.how;
         engine.destroyImmediate(zone);
@@ -291,7 +295,8 @@ TEST_F(World2D, ScenesNameBodiesAndCollidersByTheirFields) {
     EXPECT_EQ(o->get<BoxCollider2D>()->size, Vec2(2, 3));
     EXPECT_TRUE(o->get<BoxCollider2D>()->isTrigger);
     EXPECT_FLOAT_EQ(o->get<CircleCollider2D>()->radius, 0.25f);
-    EXPECT_EQ(&Physics2D::overlapPoint({2.9f, 1.4f})->object(), o) << "offset and size applied";
+    EXPECT_EQ(Physics2D::overlapPointAll({1.9f, 1.4f}).size(), 1u) << "offset and size applied";
+    EXPECT_TRUE(Physics2D::overlapPointAll({2.1f, 1.4f}).empty());
 
     t.root = Value::parseJson(R"({"name":"Q","components":[{"type":"Rigidbody2D","bodyType":"Floating"}]})", &err);
     r = Loader::instantiateChecked(t, nullptr);

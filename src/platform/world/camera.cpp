@@ -1,0 +1,75 @@
+#include "platform/world/camera.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+
+namespace zentle {
+namespace {
+// Enabled cameras in the order they were enabled. Dead handles are dropped on the next read.
+std::vector<Handle<Camera>>& enabledCameras() {
+    static std::vector<Handle<Camera>> list;
+    return list;
+}
+}  // namespace
+
+Mat4 Camera::worldToCanvas() const {
+    const Object& o = object();
+    Vec3 e = o.eulerAngles();
+    const Mat4 view = Mat4::trs(o.position(), {0, 0, e.z}, {1, 1, 1}).inverse();
+    const float halfH = std::max(orthographicSize, 1e-6f);
+    const float halfW = std::max(halfH * aspect, 1e-6f);
+    Mat4 proj = Mat4::scale({kCanvasWidth / 2 / halfW, kCanvasHeight / 2 / halfH, 1});
+    proj = Mat4::translate({kCanvasWidth / 2, kCanvasHeight / 2, 0}) * proj;
+    return proj * view;
+}
+
+Vec3 Camera::worldToScreenPoint(Vec3 world) const { return worldToCanvas().transformPoint(world); }
+
+Vec3 Camera::screenToWorldPoint(Vec3 screen) const { return canvasToWorld().transformPoint(screen); }
+
+void Camera::OnEnable() {
+    auto& l = enabledCameras();
+    if (std::find(l.begin(), l.end(), this) == l.end()) l.emplace_back(this);
+}
+
+void Camera::OnDisable() {
+    auto& l = enabledCameras();
+    l.erase(std::remove_if(l.begin(), l.end(), [this](const Handle<Camera>& h) { return !h || h.get() == this; }), l.end());
+}
+
+void Camera::all(std::vector<Camera*>& out) {
+    out.clear();
+    auto& l = enabledCameras();
+    l.erase(std::remove_if(l.begin(), l.end(), [](const Handle<Camera>& h) { return !h; }), l.end());
+    for (auto& h : l)
+        if (h->isActiveAndEnabled()) out.push_back(h.get());
+    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+}
+
+std::vector<Camera*> Camera::all() {
+    std::vector<Camera*> out;
+    all(out);
+    return out;
+}
+
+Camera* Camera::main() {
+    Engine* e = Engine::current();
+    if (!e) return nullptr;
+    for (Object* o : e->findAllWithTag("MainCamera"))
+        if (auto* c = o->get<Camera>(); c && c->isActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+void Camera::bind(Binder<Camera>& b) {
+    b.field("orthographicSize", &Camera::orthographicSize)
+        .field("depth", &Camera::depth)
+        .field("cullingMask", &Camera::cullingMask)
+        .field("backgroundColor", &Camera::backgroundColor)
+        .field("clearFlags", &Camera::clearFlags)
+        .field("aspect", &Camera::aspect);
+}
+
+ZENTLE_COMPONENT(Camera)
+
+}  // namespace zentle
