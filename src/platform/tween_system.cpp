@@ -46,6 +46,7 @@ TweenId TweenSystem::add(Object* o, TweenProp prop, uint8_t axes, Vec3 to, float
     r.duration = std::max(0.0f, seconds);
     r.target.reset(o);
     r.createdFrame = Time::frameCount();
+    r.seq = ++m_seq;
     r.rng = 0x9E3779B9u ^ (i * 2654435761u) ^ gen;
     if (r.rng == 0) r.rng = 1;
     ++m_alive;
@@ -98,9 +99,10 @@ static Vec3 readProp(const Object& o, TweenProp p) {
     }
 }
 
-void TweenSystem::begin(uint32_t i) {
+bool TweenSystem::begin(uint32_t i) {
     TweenRec& r = m_slots[i];
     r.begun = true;
+    r.beganFrame = Time::frameCount();
     Object* o = r.target.get();
     if (r.prop != TweenProp::Value) {
         r.from = readProp(*o, r.prop);
@@ -111,13 +113,20 @@ void TweenSystem::begin(uint32_t i) {
     for (uint32_t j = 0; j < m_slots.size(); ++j) {
         if (j == i) continue;
         TweenRec& other = m_slots[j];
-        if (other.alive && other.begun && other.target.rawUnchecked() == o && conflicts(r, other)) kill(j);
+        if (!other.alive || !other.begun || other.target.rawUnchecked() != o || !conflicts(r, other)) continue;
+        // Of two that begin in the same frame the newer one wins, whatever order their slots are in.
+        if (other.beganFrame == r.beganFrame && other.seq > r.seq) {
+            kill(i);
+            return false;
+        }
+        kill(j);
     }
     if (r.calls && r.calls->start.set) {
         // Held: the callback may stop this tween, which lets go of its callbacks.
         std::shared_ptr<TweenCallbacks> calls = r.calls;
         calls->start.run();
     }
+    return true;
 }
 
 static float random11(uint32_t& s) {
@@ -183,7 +192,7 @@ void TweenSystem::afterUpdate() {
             if (m_slots[i].delayLeft > 0) continue;
             dt = -m_slots[i].delayLeft;
             m_slots[i].delayLeft = 0;
-            begin(i);
+            if (!begin(i)) continue;
             if (!m_slots[i].alive || m_slots[i].generation != gen || !m_slots[i].target) continue;
         }
         TweenRec* r = &m_slots[i];

@@ -44,7 +44,8 @@ struct TweenRec {
     float fromF = 0, toF = 0;
     Vec3 from, to, lastOffset;
     uint32_t rng = 1;
-    long createdFrame = 0;
+    long createdFrame = 0, beganFrame = 0;
+    uint64_t seq = 0;  // creation order
     Handle<Object> target;
     std::shared_ptr<TweenCallbacks> calls;  // only when a callback is set; held while one runs
 };
@@ -68,13 +69,15 @@ public:
     }
 
 private:
-    void begin(uint32_t i);
+    /// Returns false when the tween lost to a newer one that began in the same frame.
+    bool begin(uint32_t i);
     void apply(TweenRec& r, float t);
     bool conflicts(const TweenRec& a, const TweenRec& b) const;
 
     std::vector<TweenRec> m_slots;
     std::vector<uint32_t> m_free;
     int m_alive = 0;
+    uint64_t m_seq = 0;
 };
 
 /// The current engine's tween system (made on first use).
