@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/object.h"
 
@@ -11,6 +12,8 @@ void ModelsTrackingList::Awake() { instance.reset(this); }
 
 int ModelsTrackingList::modelOf(int levelIndex) {
     ModelsTrackingList* list = instance.get();
+    // A controller waking earlier in the same scene load may ask before the table has woken.
+    if (!list && Engine::current()) list = Engine::get().findObjectOfType<ModelsTrackingList>(true);
     if (!list) {
         Log::line("There is no level table in the scene; level index " + std::to_string(levelIndex) +
                   " is used as its model number.");
