@@ -44,7 +44,9 @@ void Camera::all(std::vector<Camera*>& out) {
     l.erase(std::remove_if(l.begin(), l.end(), [](const Handle<Camera>& h) { return !h; }), l.end());
     for (auto& h : l)
         if (h->isActiveAndEnabled()) out.push_back(h.get());
-    std::stable_sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: stable, and it never allocates (the renderer calls this every frame).
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j) std::swap(out[j], out[j - 1]);
 }
 
 std::vector<Camera*> Camera::all() {
