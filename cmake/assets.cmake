@@ -74,4 +74,10 @@ if(ZENTLE_TESTS)
       ${CMAKE_COMMAND} ${CMAKE_GENERATOR} ${PROJECT_SOURCE_DIR}/cmake/svg_to_png.cmake
       ${CMAKE_CURRENT_BINARY_DIR}/asset_rebuild_test)
   set_tests_properties(build.asset_rebuild PROPERTIES TIMEOUT 60)
+
+  # The synthesised sounds are in the format, level and shape the game expects.
+  add_executable(sound_check ${PROJECT_SOURCE_DIR}/tests/build/sound_check.cpp)
+  target_link_libraries(sound_check PRIVATE zentle_warnings)
+  add_test(NAME build.sounds COMMAND sound_check ${ZENTLE_ASSET_DIR})
+  set_tests_properties(build.sounds PROPERTIES TIMEOUT 60)
 endif()
