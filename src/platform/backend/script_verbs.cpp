@@ -5,6 +5,7 @@
 #include <map>
 
 #include "platform/object.h"
+#include "platform/world/camera.h"
 
 #if __has_include("platform/ui/text.h")
 #include "platform/ui/text.h"
@@ -60,6 +61,7 @@ std::optional<Vec2> screenCentreOf(const Object& o) {
         o.rect()->worldCorners(c);
         return Vec2{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
     }
+    if (const Camera* cam = Camera::main()) return cam->worldToScreenPoint(o.position()).xy();
     return std::nullopt;
 }
 

@@ -188,6 +188,7 @@ void SdlRenderer::draw(const DrawList& list, int targetW, int targetH) {
         verts[i].tex_coord = {v.uv.x, v.uv.y};
     }
     std::vector<int> idx(list.indices.begin(), list.indices.end());
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);  // flat-colour triangles
 
     for (const DrawCmd& cmd : list.cmds) {
         if (cmd.indexCount == 0 || cmd.firstIndex + cmd.indexCount > idx.size()) continue;

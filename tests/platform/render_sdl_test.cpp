@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/draw_list.h"
+#include "platform/render/sdl_renderer.h"
+#include "platform/texture.h"
+
+using namespace zentle;
+
+namespace {
+
+void rect(DrawList& l, Rect r, Color c, const std::shared_ptr<Texture>& tex = nullptr) {
+    const Vec2 corners[4] = {{r.x, r.y}, {r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}, {r.x + r.w, r.y}};
+    const Vec2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    l.addQuad(tex, corners, uvs, c);
+}
+
+bool near(Color32 a, Color32 b, int tol = 3) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol &&
+           std::abs(a.a - b.a) <= tol;
+}
+
+::testing::AssertionResult pixelIs(const PixelImage& img, int x, int y, Color32 want, int tol = 3) {
+    const Color32 got = img.at(x, y);
+    if (near(got, want, tol)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") is " << int(got.r) << "," << int(got.g) << ","
+                                         << int(got.b) << "," << int(got.a) << "; want " << int(want.r) << ","
+                                         << int(want.g) << "," << int(want.b) << "," << int(want.a);
+}
+
+constexpr Color32 kBlack{0, 0, 0, 255}, kRed{255, 0, 0, 255}, kGrey{51, 51, 51, 255};
+
+}  // namespace
+
+TEST(RenderLetterbox, FitsTheCanvasAndCentresIt) {
+    struct Case { int w, h; float scale, ox, oy; };
+    const Case cases[] = {
+        {540, 960, 0.5f, 0, 0},      // the same shape
+        {1080, 960, 0.5f, 270, 0},   // wider: bars left and right
+        {540, 1920, 0.5f, 0, 480},   // taller: bars above and below
+        {270, 480, 0.25f, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const Letterbox lb = Letterbox::fit(c.w, c.h);
+        EXPECT_FLOAT_EQ(lb.scale, c.scale) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(lb.offsetX, c.ox) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(lb.offsetY, c.oy) << c.w << "x" << c.h;
+        // Canvas bottom-left is the bottom-left pixel corner of the canvas area; round trip holds.
+        const Vec2 bl = lb.toPixels({0, 0});
+        EXPECT_FLOAT_EQ(bl.x, c.ox);
+        EXPECT_FLOAT_EQ(bl.y, static_cast<float>(c.h) - c.oy);
+        const Vec2 back = lb.toCanvas(lb.toPixels({123, 456}));
+        EXPECT_NEAR(back.x, 123, 1e-3);
+        EXPECT_NEAR(back.y, 456, 1e-3);
+    }
+}
+
+TEST(RenderOffscreen, CanvasYRunsUpAndTheClearColourFillsOnlyTheCanvas) {
+    DrawList l;
+    l.clearColor = {0.2f, 0.2f, 0.2f, 1};
+    rect(l, {0, 0, 540, 960}, Color{1, 0, 0, 1});  // bottom-left quarter
+    // 540 x 480 is wider than the canvas: it lands 270 px wide, centred (135 px bars).
+    const PixelImage img = renderToImage(l, 540, 480);
+    ASSERT_EQ(img.width, 540);
+    ASSERT_EQ(img.height, 480);
+    EXPECT_TRUE(pixelIs(img, 10, 240, kBlack));    // left bar
+    EXPECT_TRUE(pixelIs(img, 530, 240, kBlack));   // right bar
+    EXPECT_TRUE(pixelIs(img, 140, 470, kRed));     // canvas bottom-left
+    EXPECT_TRUE(pixelIs(img, 140, 10, kGrey));     // canvas top-left
+    EXPECT_TRUE(pixelIs(img, 400, 470, kGrey));    // canvas bottom-right
+}
+
+TEST(RenderOffscreen, ClipRectanglesCutBatchesAndNothingDrawsInTheBars) {
+    DrawList l;
+    l.clearColor = {0.2f, 0.2f, 0.2f, 1};
+    l.pushClip({0, 0, 540, 1920});  // left half
+    rect(l, {0, 0, 1080, 1920}, Color{1, 0, 0, 1});
+    l.popClip();
+    rect(l, {-2000, 0, 1000, 1920}, Color{0, 0, 1, 1});  // off the canvas, into the left bar
+    const PixelImage img = renderToImage(l, 540, 480);
+    EXPECT_TRUE(pixelIs(img, 136 + 60, 240, kRed));
+    EXPECT_TRUE(pixelIs(img, 135 + 200, 240, kGrey));
+    EXPECT_TRUE(pixelIs(img, 20, 240, kBlack));
+}
+
+TEST(RenderOffscreen, VertexAlphaBlendsOverWhatIsBelow) {
+    DrawList l;
+    l.clearColor = {0, 0, 0, 1};
+    rect(l, {0, 0, 1080, 1920}, Color{1, 1, 1, 0.5f});
+    const PixelImage img = renderToImage(l, 270, 480);
+    EXPECT_TRUE(pixelIs(img, 135, 240, Color32{128, 128, 128, 255}, 3));
+}
+
+TEST(RenderOffscreen, TexturesKeepTheirBottomRowAtTheBottomAndAreTintedByVertices) {
+    // Quadrants of an 8 x 8 texture (SDL's software renderer samples 2 x 2 ones poorly).
+    auto tex = Texture::create(8, 8);
+    auto quadrant = [&](int qx, int qy, Color32 c) {
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) tex->setPixel(qx * 4 + x, qy * 4 + y, c);
+    };
+    quadrant(0, 0, {255, 0, 0, 255});  // bottom-left
+    quadrant(1, 0, {0, 255, 0, 255});  // bottom-right
+    quadrant(0, 1, {0, 0, 255, 255});  // top-left
+    quadrant(1, 1, {255, 255, 255, 255});
+    tex->apply();
+    OffscreenTarget target(270, 480);
+    ASSERT_TRUE(target.ok());
+    DrawList l;
+    rect(l, {0, 0, 1080, 1920}, Color::white(), tex);
+    target.render(l);
+    PixelImage img = target.read();
+    EXPECT_TRUE(pixelIs(img, 20, 460, Color32{255, 0, 0, 255}, 40));   // bottom-left
+    EXPECT_TRUE(pixelIs(img, 250, 460, Color32{0, 255, 0, 255}, 40));  // bottom-right
+    EXPECT_TRUE(pixelIs(img, 20, 20, Color32{0, 0, 255, 255}, 40));    // top-left
+
+    // A changed pixel reaches the screen through the upload rectangle, which the renderer takes.
+    quadrant(1, 1, {0, 0, 0, 255});
+    tex->apply();
+    target.render(l);
+    EXPECT_TRUE(tex->takeUpload().empty());
+    img = target.read();
+    EXPECT_TRUE(pixelIs(img, 250, 20, Color32{0, 0, 0, 255}, 40));
+
+    // Vertex colour multiplies the texture.
+    l.clear();
+    rect(l, {0, 0, 1080, 1920}, Color{0, 1, 1, 1}, tex);
+    img = renderToImage(l, 270, 480);
+    EXPECT_TRUE(pixelIs(img, 250, 460, Color32{0, 255, 0, 255}, 40));
+    EXPECT_TRUE(pixelIs(img, 20, 460, Color32{0, 0, 0, 255}, 40));
+}
+
+TEST(RenderOffscreen, APictureSurvivesAPngRoundTrip) {
+    DrawList l;
+    l.clearColor = {0.2f, 0.2f, 0.2f, 1};
+    rect(l, {0, 0, 540, 960}, Color{1, 0, 0, 1});
+    const PixelImage img = renderToImage(l, 54, 96);
+    const std::string file = ::testing::TempDir() + "render_roundtrip.png";
+    std::string err;
+    ASSERT_TRUE(img.savePng(file, &err)) << err;
+    PixelImage back;
+    ASSERT_TRUE(PixelImage::loadPng(file, back, &err)) << err;
+    ASSERT_EQ(back.width, 54);
+    ASSERT_EQ(back.height, 96);
+    EXPECT_EQ(back.pixels, img.pixels);
+    EXPECT_FALSE(PixelImage::loadPng(file + ".missing", back, &err));
+    EXPECT_NE(err.find("render_roundtrip.png.missing"), std::string::npos) << err;
+}
