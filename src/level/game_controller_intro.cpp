@@ -52,6 +52,13 @@ void GameController::slider_animate() {
         Log::line("The challenge level has no item strip.");
         return;
     }
+    if (!strip->activeInHierarchy()) {
+        // Tweens wait for an inactive object; a hidden strip grows unseen, so the steps after it
+        // keep their timing.
+        strip->setLocalScale(Vec3(1, 1, 1));
+        Invoke("itemsAnimationforChallenge", 0.5f);
+        return;
+    }
     tween::scale(strip, Vec3(1, 1, 1), 0.5f).ease("linear").onComplete(this, "itemsAnimationforChallenge");
 }
 
