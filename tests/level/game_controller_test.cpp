@@ -224,3 +224,20 @@ TEST_F(GameControllerTest, SceneStartAndRestartWithoutLevelControllerAreSafe) {
     engine.step(1.0 / 60);
     EXPECT_EQ(SceneManager::activeSceneName(), "Home");
 }
+
+TEST_F(GameControllerTest, ClosingAnimationPlaysBeforeTheLevelCompletes) {
+    tutorialDone();
+    Prefs::setInt("ZentleLevel", 6);  // model 46 has its own closing animation of 1.5 s
+    GameController* gc = enterGameScene();
+    ASSERT_EQ(gc->Cur_level, 46);
+    gc->SetObjs(gc->TotalObj);
+    EXPECT_FALSE(gc->islvlPlaying);
+    EXPECT_TRUE(gc->isAnimStarted);
+    EXPECT_FALSE(Prefs::hasKey("next_index"));
+    run(1.3);
+    EXPECT_FALSE(Prefs::hasKey("next_index"));
+    run(0.4);
+    EXPECT_FALSE(gc->isAnimStarted);
+    EXPECT_EQ(Prefs::getInt("next_index", -1), 7);
+    EXPECT_EQ(Prefs::getInt("ZentleLevel", -1), 7);
+}
