@@ -89,15 +89,21 @@ int radialOutline(FillMethod m, int origin, bool clockwise, float amount, Vec2& 
 
 void Image::bind(Binder<Image>& b) {
     bindBase(b);
+    // "type" names the component in a file, so the picture's type is "imageType"; any fill key
+    // in a file makes the picture filled unless imageType says otherwise.
     b.field("sprite", &Image::sprite)
-        .field("type", &Image::type)
-        .field("fillMethod", &Image::fillMethod)
-        .field("fillOrigin", &Image::fillOrigin)
-        .field("fillClockwise", &Image::fillClockwise)
-        .property<float>("fillAmount", [](Image& i, float f) { i.setFillAmount(f); })
+        .property<ImageType>("imageType", [](Image& i, ImageType t) { i.type = t; i.m_typeFromFile = true; })
+        .property<FillMethod>("fillMethod", [](Image& i, FillMethod m) { i.fillMethod = m; i.fillKeyInFile(); })
+        .property<int>("fillOrigin", [](Image& i, int o) { i.fillOrigin = o; i.fillKeyInFile(); })
+        .property<bool>("fillClockwise", [](Image& i, bool c) { i.fillClockwise = c; i.fillKeyInFile(); })
+        .property<float>("fillAmount", [](Image& i, float f) { i.setFillAmount(f); i.fillKeyInFile(); })
         .field("alphaHitTestMinimumThreshold", &Image::alphaHitTestMinimumThreshold)
         .field("preserveAspect", &Image::preserveAspect);
     b.op("setFillAmount", &Image::setFillAmount);
+}
+
+void Image::fillKeyInFile() {
+    if (!m_typeFromFile) type = ImageType::Filled;
 }
 
 Rect Image::drawRect() const {

@@ -3,9 +3,11 @@
 // the element's rectangle with its full transform, optionally filled only in part (a horizontal
 // or vertical cut, or a radial sweep drawn as a triangle fan).
 //
-// File fields: sprite, color, raycastTarget, type ("Simple" | "Sliced" | "Tiled" | "Filled"),
-// fillMethod ("Horizontal" | "Vertical" | "Radial90" | "Radial180" | "Radial360"), fillOrigin,
-// fillClockwise, fillAmount (clamped to 0..1), alphaHitTestMinimumThreshold, preserveAspect.
+// File fields: sprite, color, raycastTarget, imageType ("Simple" | "Sliced" | "Tiled" | "Filled";
+// "type" already names the component), fillMethod ("Horizontal" | "Vertical" | "Radial90" |
+// "Radial180" | "Radial360"), fillOrigin, fillClockwise, fillAmount (clamped to 0..1),
+// alphaHitTestMinimumThreshold, preserveAspect. Any fill key in a file makes the picture Filled
+// unless the file gives imageType.
 // Sliced and tiled pictures draw as simple ones (sprites carry no borders).
 #include <array>
 #include <memory>
@@ -47,7 +49,9 @@ public:
 private:
     /// The drawn part of the rectangle in local space (smaller than it with preserveAspect).
     Rect drawRect() const;
+    void fillKeyInFile();
     float m_fillAmount = 1;
+    bool m_typeFromFile = false;
 };
 
 }  // namespace zentle
