@@ -7,7 +7,10 @@ using zentle::testing::LevelFixture;
 
 class HintsTest : public LevelFixture {
 protected:
-    void TearDown() override { GameController::isItemDragged = nullptr; }
+    void TearDown() override {
+        GameController::isItemDragged = nullptr;
+        LevelFixture::TearDown();
+    }
 
     GameController* startLevel(int index) {
         tutorialDone();

@@ -30,6 +30,7 @@ protected:
         Audio::setOutput(std::make_unique<NullAudioOutput>());
         Analytics::get().clearEvents();
         Random::seed(11);
+        m_previousAssets = Resources::assetDir();
         Resources::setAssetDir(std::string(ZENTLE_TEST_FIXTURES) + "/game");
         Resources::clearCache();
         SceneManager::setBuildList({"Loading", "Home", "ZentleLeft"});
@@ -37,6 +38,11 @@ protected:
         ASSERT_NE(canvas, nullptr);
         engine.dontDestroyOnLoad(canvas);
         effect = canvas->get<TransitionEffect>();
+    }
+
+    void TearDown() override {
+        Resources::setAssetDir(m_previousAssets);
+        Resources::clearCache();
     }
 
     /// A returning player: the tutorial is done.
@@ -66,6 +72,9 @@ protected:
 
     Engine engine;
     TransitionEffect* effect = nullptr;
+
+private:
+    std::string m_previousAssets;
 };
 
 }  // namespace zentle::testing
