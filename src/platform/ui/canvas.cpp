@@ -77,6 +77,14 @@ void Canvas::drawOrder(std::vector<Canvas*>& out) {
     });
 }
 
+bool screenPointToLocalPointInRectangle(const Object& element, Vec2 canvasPoint, Vec2& local) {
+    const Mat4& m = element.localToWorld();
+    const Vec3 ax = m.transformVector({1, 0, 0}), ay = m.transformVector({0, 1, 0});
+    if (ax.x * ay.y - ax.y * ay.x == 0) return false;
+    local = element.worldToLocal().transformPoint({canvasPoint.x, canvasPoint.y, 0}).xy();
+    return true;
+}
+
 bool treeOrderLess(const Object* a, const Object* b) {
     if (a == b) return false;
     constexpr int kMaxDepth = 128;

@@ -8,6 +8,7 @@
 
 #include "platform/component.h"
 #include "platform/drawable.h"
+#include "platform/object.h"
 
 namespace zentle {
 
@@ -26,6 +27,10 @@ public:
     /// The enabled, outermost canvases in drawing order (first drawn first). Reuses out's storage.
     static void drawOrder(std::vector<Canvas*>& out);
 };
+
+/// A canvas point (where pointer events are) in an element's local space (its pivot at the
+/// origin). False when the element is scaled to nothing and has no local space.
+bool screenPointToLocalPointInRectangle(const Object& element, Vec2 canvasPoint, Vec2& local);
 
 /// True when a comes before b in tree order (scene order for roots, then sibling order, parents
 /// before their children).
