@@ -89,6 +89,7 @@ TEST_F(World2D, OverlapsEndAtOnceWhenAColliderLeaves) {
     for (const Case& c : cases) {
         Object* zone = box("Zone", {0, 0}, {2, 2}, true);
         Object* tool = box("Tool", {0, 0}, {1, 1}, false);
+        Handle<Object> toolLeft(tool);
         engine.step(kStep);
         take();
         c.leave(engine, tool);
@@ -102,7 +103,7 @@ TEST_F(World2D, OverlapsEndAtOnceWhenAColliderLeaves) {
         engine.step(kStep);
         EXPECT_TRUE(take().empty()) << c.how;
         engine.destroyImmediate(zone);
-        engine.destroyImmediate(tool);
+        if (toolLeft) engine.destroyImmediate(toolLeft.get());
     }
 }
 
@@ -302,6 +303,60 @@ TEST_F(World2D, ScenesNameBodiesAndCollidersByTheirFields) {
     r = Loader::instantiateChecked(t, nullptr);
     ASSERT_FALSE(r.ok());
     EXPECT_NE(r.errors[0].find("expected one of Dynamic, Kinematic, Static"), std::string::npos) << r.errors[0];
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(World2D, LeavingOneZoneForTheNextExitsBeforeItEnters) {
+    box("ZoneA", {0, 0}, {2, 2}, true);
+    box("ZoneB", {2.5f, 0}, {2, 2}, true);
+    Object* s = box("Sensor", {-0.5f, 0}, {0.5f, 0.5f}, true);
+    engine.step(kStep);
+    take();
+    s->setPosition({3, 0, 0});
+    engine.step(kStep);
+    EXPECT_EQ(take(), (std::vector<std::string>{"ZoneA:Exit:Sensor", "Sensor:Exit:ZoneA", "ZoneB:Enter:Sensor",
+                                                "Sensor:Enter:ZoneB"}));
+}
+
+/// Switches its own collider off when anything enters, as a tool does when its work is done.
+class SwitchOff : public Component {
+public:
+    void OnTriggerEnter2D(Collider2D*) override { object().get<BoxCollider2D>()->setEnabled(false); }
+};
+
+TEST_F(World2D, AColliderSwitchedOffByAHandlerGetsNoLaterEvents) {
+    box("ZoneA", {0, 0}, {2, 2}, true);
+    box("ZoneB", {0, 0}, {2, 2}, true);
+    Object* tool = box("Tool", {5, 0}, {1, 1}, false);
+    tool->add<SwitchOff>();
+    engine.step(kStep);
+    tool->setPosition({0, 0, 0});
+    engine.step(kStep);
+    engine.step(kStep);
+    auto ev = take();
+    // The first enter switches it off: both overlaps it had end, the other enter never goes out.
+    EXPECT_EQ(std::count_if(ev.begin(), ev.end(), [](auto& e) { return e.rfind("Tool:Enter", 0) == 0; }), 1) << ev.size();
+    EXPECT_EQ(std::count(ev.begin(), ev.end(), "Tool:Stay:ZoneA") + std::count(ev.begin(), ev.end(), "Tool:Stay:ZoneB"), 0);
+    EXPECT_EQ(std::count_if(ev.begin(), ev.end(), [](auto& e) { return e.rfind("Tool:Exit", 0) == 0; }), 1);
+}
+
+TEST_F(World2D, UnloadingTheSceneSendsNoEventsIntoIt) {
+    box("Zone", {0, 0}, {2, 2}, true);
+    box("Tool", {0, 0}, {1, 1}, false);
+    engine.step(kStep);
+    take();
+    for (System* sys : {static_cast<System*>(&engine.system<Physics2DSystem>())}) sys->sceneUnloading(*engine.activeScenePtr());
+    for (Object* o : engine.activeScenePtr()->roots()) engine.destroyImmediate(o);
+    EXPECT_TRUE(take().empty());
+    engine.step(kStep);
+    Object* z = box("Zone2", {0, 0}, {2, 2}, true);
+    box("Tool2", {0, 0}, {1, 1}, false);
+    engine.step(kStep);
+    EXPECT_EQ(take().size(), 2u) << "a new scene at the same place gets its events";
+    (void)z;
 }
 
 }  // namespace

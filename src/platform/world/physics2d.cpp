@@ -63,6 +63,7 @@ struct Physics2DSystem::Impl : public b2ContactListener {
     struct Pair {
         uint64_t key = 0;
         Handle<Collider2D> a, b;
+        bool announced = false;  // its enter went out: an ended pair owes an exit only then
     };
     struct Event {
         enum Kind { CollisionEnter, Exit, Enter, Stay } kind;
@@ -251,7 +252,7 @@ struct Physics2DSystem::Impl : public b2ContactListener {
                         Collider2D* other = colliderOf(g);
                         Collider2D* a = selfCollider->physicsId < other->physicsId ? selfCollider : other;
                         Collider2D* b = a == selfCollider ? other : selfCollider;
-                        out->push_back({keyOf(a, b), a, b});
+                        out->push_back({keyOf(a, b), a, b, false});
                         return true;
                     }
                 } q;
@@ -268,13 +269,16 @@ struct Physics2DSystem::Impl : public b2ContactListener {
         size_t i = 0, j = 0;
         while (i < pairs.size() || j < scratch.size()) {
             if (j == scratch.size() || (i < pairs.size() && pairs[i].key < scratch[j].key)) {
-                events.push_back({Event::Exit, pairs[i].a, pairs[i].b, {}, {}});
+                if (pairs[i].announced) events.push_back({Event::Exit, pairs[i].a, pairs[i].b, {}, {}});
                 ++i;
             } else if (i == pairs.size() || scratch[j].key < pairs[i].key) {
                 events.push_back({Event::Enter, scratch[j].a, scratch[j].b, {}, {}});
                 ++j;
             } else {
-                events.push_back({Event::Stay, scratch[j].a, scratch[j].b, {}, {}});
+                // An overlap whose enter never went out (a handler had switched a side off)
+                // enters now rather than staying.
+                scratch[j].announced = pairs[i].announced;
+                events.push_back({scratch[j].announced ? Event::Stay : Event::Enter, scratch[j].a, scratch[j].b, {}, {}});
                 ++i;
                 ++j;
             }
@@ -303,6 +307,11 @@ struct Physics2DSystem::Impl : public b2ContactListener {
         });
     }
 
+    Pair* findPair(uint64_t key) {
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), key, [](const Pair& p, uint64_t k) { return p.key < k; });
+        return it != pairs.end() && it->key == key ? &*it : nullptr;
+    }
+
     void dispatch() {
         if (events.empty()) return;
         std::vector<Event> batch;
@@ -321,6 +330,11 @@ struct Physics2DSystem::Impl : public b2ContactListener {
                     if (e.b.get() && e.a.get())
                         sendTo(b, [&](Component& c) { c.OnCollisionEnter2D(Collision2D{b, a, e.point, e.normal}); });
                 } else {
+                    if (e.kind == Event::Enter) {
+                        Pair* p = findPair(keyOf(a, b));
+                        if (!p) continue;
+                        p->announced = true;
+                    }
                     sendTrigger(e.kind, a, b);
                     if (e.b.get() && e.a.get()) sendTrigger(e.kind, b, a);
                 }
@@ -376,7 +390,7 @@ struct Physics2DSystem::Impl : public b2ContactListener {
         std::vector<Pair> ended;
         for (size_t i = 0; i < pairs.size();) {
             if (pairs[i].a.rawUnchecked() == c || pairs[i].b.rawUnchecked() == c) {
-                ended.push_back(pairs[i]);
+                if (pairs[i].announced) ended.push_back(pairs[i]);
                 pairs.erase(pairs.begin() + static_cast<long>(i));
             } else {
                 ++i;
