@@ -18,7 +18,8 @@
 //   before that phase of the current frame.
 // - Before every resume the engine checks the owner: when the component has been destroyed or its
 //   object is inactive, the routine is dropped (its frame destroyed, never resumed), so member
-//   coroutines are safe when their component dies while they wait. Disabling the component alone
+//   coroutines are safe when their component dies while they wait. The dropped frame's locals are
+//   destroyed then, after the component is gone: their destructors must not reach it. Disabling the component alone
 //   does not stop it. A routine cannot start on an inactive object (a log line says so).
 // - A Routine that is never started destroys its frame with it. Routines are not copyable.
 #include <coroutine>

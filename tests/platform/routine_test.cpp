@@ -10,6 +10,8 @@ using namespace zentle;
 namespace {
 
 std::vector<std::string> g_log;
+// Outside the component: a dropped frame's locals die after their component is gone.
+int g_framesGone = 0;
 
 /// Counts frames destroyed with it: a routine's locals die when its frame is destroyed.
 struct FrameGuard {
@@ -21,10 +23,9 @@ class RoutineProbe : public Component {
 public:
     int steps = 0;
     bool ready = false;
-    int framesGone = 0;
 
     Routine counter(float seconds) {
-        FrameGuard guard{&framesGone};
+        FrameGuard guard{&g_framesGone};
         ++steps;
         co_await wait::seconds(seconds);
         ++steps;  // touches the component: must never run once it is gone
@@ -74,6 +75,7 @@ class RoutineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_log.clear();
+        g_framesGone = 0;
         Log::clear();
         obj = engine.createObject("Owner");
         probe = obj->add<RoutineProbe>();
@@ -98,7 +100,7 @@ TEST_F(RoutineRuns, BodyRunsAtOnceThenResumesAfterGameSeconds) {
     engine.run(1);
     EXPECT_EQ(probe->steps, 3);
     EXPECT_FALSE(h.running());
-    EXPECT_EQ(probe->framesGone, 1);
+    EXPECT_EQ(g_framesGone, 1);
 }
 
 TEST_F(RoutineRuns, EndOfFrameResumesInTheSameFrameAfterLateUpdate) {
@@ -154,16 +156,13 @@ TEST_F(RoutineRuns, UntilChecksEveryFrameAndNestedRoutinesRunInOrder) {
 
 TEST_F(RoutineStops, DestroyedComponentDropsItsSuspendedMemberRoutine) {
     probe->StartCoroutine(probe->counter(0.5f));
-    int* gone = new int(0);
-    // The guard counts into memory that outlives the component.
-    probe->StartCoroutine([](int* g) -> Routine {
-        FrameGuard guard{g};
+    probe->StartCoroutine([]() -> Routine {
+        FrameGuard guard{&g_framesGone};
         co_await wait::seconds(10);
-    }(gone));
-    engine.destroy(obj);  // deferred: the routine is dropped at its next resume check
+    }());
+    engine.destroy(obj);  // deferred: the routines are dropped at their next resume check
     engine.run(1);
-    EXPECT_EQ(*gone, 1);
-    delete gone;
+    EXPECT_EQ(g_framesGone, 2);
 }
 
 TEST_F(RoutineStops, DestroyImmediateWhileSuspendedNeverResumes) {
@@ -173,7 +172,7 @@ TEST_F(RoutineStops, DestroyImmediateWhileSuspendedNeverResumes) {
     engine.run(0.1);
     engine.destroyImmediate(other);  // the frame still points at the freed component
     engine.run(1);  // the sanitizer build proves the component is never touched again
-    SUCCEED();
+    EXPECT_EQ(g_framesGone, 1);
 }
 
 TEST_F(RoutineStops, InactiveObjectStopsItsRoutinesForGood) {
@@ -181,7 +180,7 @@ TEST_F(RoutineStops, InactiveObjectStopsItsRoutinesForGood) {
     engine.run(0.1);
     obj->setActive(false);
     engine.step(1.0 / 60);
-    EXPECT_EQ(probe->framesGone, 1);
+    EXPECT_EQ(g_framesGone, 1);
     obj->setActive(true);
     engine.run(1);
     EXPECT_EQ(probe->steps, 1);
@@ -191,7 +190,7 @@ TEST_F(RoutineStops, InactiveObjectStopsItsRoutinesForGood) {
     RoutineHandle h = probe->StartCoroutine(probe->counter(0.25f));
     EXPECT_FALSE(h);
     EXPECT_EQ(probe->steps, 1);
-    EXPECT_EQ(probe->framesGone, 1) << "the body never ran";
+    EXPECT_EQ(g_framesGone, 1) << "the body never ran";
     EXPECT_TRUE(Log::contains("Owner"));
 }
 
@@ -201,10 +200,10 @@ TEST_F(RoutineStops, StopCoroutineAndStopAllIncludingFromInside) {
     probe->StopCoroutine(a);
     EXPECT_FALSE(a.running());
     EXPECT_TRUE(b.running());
-    EXPECT_EQ(probe->framesGone, 1);
+    EXPECT_EQ(g_framesGone, 1);
     probe->StopAllCoroutines();
     EXPECT_FALSE(b.running());
-    EXPECT_EQ(probe->framesGone, 2);
+    EXPECT_EQ(g_framesGone, 2);
 
     // A routine that stops every routine of its component, itself included, then waits.
     int after = 0;
@@ -219,11 +218,11 @@ TEST_F(RoutineStops, StopCoroutineAndStopAllIncludingFromInside) {
     engine.run(1);
     EXPECT_EQ(after, 1);
     EXPECT_EQ(probe->steps, 3) << "two first steps, one from the third counter";
-    EXPECT_EQ(probe->framesGone, 3);
+    EXPECT_EQ(g_framesGone, 3);
 }
 
 TEST_F(RoutineStops, RoutineNeverStartedDestroysItsFrame) {
     { Routine r = probe->counter(1); }
     EXPECT_EQ(probe->steps, 0);
-    EXPECT_EQ(probe->framesGone, 0) << "the body never ran, so no local was made";
+    EXPECT_EQ(g_framesGone, 0) << "the body never ran, so no local was made";
 }
