@@ -68,3 +68,20 @@ TEST_F(UiControls, SliderFollowsTheFingerAndMovesFillAndHandle) {
     slider->setValue(7);
     EXPECT_EQ(slider->value(), 1);
 }
+
+TEST_F(UiControls, KeptCanvasesAreAboveSceneCanvasesOfTheSameOrder) {
+    Object* kept = engine.createObject("Overlay");
+    kept->add<Canvas>();
+    engine.dontDestroyOnLoad(kept);
+    Object* keptBox = box("Fader", {540, 960}, {100, 100}, kept);
+    Object* later = engine.createObject("Later");
+    later->add<Canvas>();
+    box("Panel", {540, 960}, {100, 100}, later);
+    EXPECT_EQ(events().raycast({540, 960}), keptBox);
+    std::vector<Canvas*> order;
+    Canvas::drawOrder(order);
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order[0]->transform(), canvas);
+    EXPECT_EQ(order[1]->transform(), later);
+    EXPECT_EQ(order[2]->transform(), kept);
+}
