@@ -42,7 +42,7 @@ public:
 
     bool running(uint64_t id) const {
         for (auto& e : m_entries)
-            if (e.id == id) return e.root && !e.stopRequested && e.owner;
+            if (e.id == id) return e.root && !e.stopRequested && ownerAlive(e);
         return false;
     }
 

@@ -257,7 +257,8 @@ TEST_F(Tween, UnknownEaseLogsAndUsesOutExpo) {
 }
 
 TEST_F(Tween, TweensMadeDuringAFrameStartWithTheNextFrame) {
-    // Made by a callback in the tween pass and by a timer-free chain: the first step is a whole frame.
+    // Made by a completion callback during the tween pass: it waits for the next frame, then takes
+    // a whole frame's step.
     tween::value(obj, 0, 1, 0.0625f).onComplete([&] { tween::moveX(obj, 16, 1).ease("linear"); });
     run(kDt);
     EXPECT_EQ(obj->position().x, 0);
