@@ -163,6 +163,11 @@ using Transform = Object;
 namespace zentle {
 
 template <class T>
+T* Component::get() const {
+    return m_object ? m_object->get<T>() : nullptr;
+}
+
+template <class T>
 T* componentOf(Object* o) {
     return o->get<T>();
 }

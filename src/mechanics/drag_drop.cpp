@@ -1,0 +1,396 @@
+#include "mechanics/drag_drop.h"
+
+#include <cmath>
+#include <limits>
+
+#include "level/game_controller.h"
+#include "level/model_info.h"
+#include "menus/sounds_manager.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/time.h"
+#include "platform/world/colliders.h"
+#include "platform/tween.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "state/global_values.h"
+
+namespace zentle {
+
+namespace {
+constexpr float kSmallTarget = 150;
+
+void pickSound() {
+    if (auto* s = SoundsManager::controller.get()) s->PickSound();
+}
+void dropSound() {
+    if (auto* s = SoundsManager::controller.get()) s->DropSound();
+}
+
+Vec2 rectSize(const Object& o) { return o.rect() ? o.rect()->size() : Vec2{0, 0}; }
+
+// The nudge routine asks whether an item is in the player's hand.
+const bool kDragQueryInstalled = [] {
+    GameController::isItemDragged = [](Object& o) {
+        auto* d = o.get<DragManager>();
+        return d && d->isDraging;
+    };
+    return true;
+}();
+}  // namespace
+
+GameController* findGameController() {
+    if (Engine::current()) {
+        if (Object* cam = Engine::get().mainCameraObject())
+            if (auto* gc = cam->get<GameController>()) return gc;
+    }
+    return GameController::Instance.get();
+}
+
+// ---- DragManager ------------------------------------------------------------------------------
+
+void DragManager::Awake() {
+    (void)kDragQueryInstalled;
+    if (!canvasGroup) canvasGroup = get<CanvasGroup>();
+    if (!canvasGroup) canvasGroup = object().add<CanvasGroup>();
+    gameController = findGameController();
+    SiblingIndex = object().siblingIndex();
+    Default_angle = isrotaion ? Vec3{0, 0, 0} : object().localEulerAngles();
+    objectRect = &object();
+    if (auto* canvas = object().findInParent<Canvas>()) canvasRect = &canvas->object();
+}
+
+void DragManager::Start() {
+    if (auto* info = ModelInfo::Instance.get()) isCanvasOffset = info->isCanvasOffset;
+}
+
+bool DragManager::playing() const {
+    auto* gc = gameController.get();
+    return gc && gc->islvlPlaying;
+}
+
+void DragManager::OnPointerDown(PointerEventData& e) {
+    if (!playing()) return;
+    GameController* gc = gameController.get();
+    pickSound();
+    isDraging = true;
+    Object& item = object();
+    if (isCanvasOffset && item.rect()) pointerOffset = item.rect()->worldToLocal(e.position);
+    if (gc->modelInfo && gc->modelInfo->leveltype == LevelType::Sequence) {
+        int number = 0;
+        // An item whose name is not a number can never be next in order; it stays loose.
+        if (parseItemNumber(item.name, number) && number < gc->sequenceTack) SeqPlaced = true;
+    }
+    if (SeqPlaced) return;
+    if (canvasGroup) {
+        canvasGroup->alpha = 0.75f;
+        canvasGroup->blocksRaycasts = false;
+    }
+    item.setLocalScale({1.1f, 1.1f, 1.1f});
+    item.setAsLastSibling();
+    item.setLocalEulerAngles(Default_angle);
+
+    TargetObj.reset();
+    Object* group = item.parent();
+    Object* targets = gc->LevelReference.get();
+    if (group && targets)
+        if (Object* tg = targets->child(static_cast<size_t>(group->siblingIndex())))
+            for (Object* c : tg->children())
+                if (c->name == item.name) {
+                    TargetObj = c;
+                    break;
+                }
+}
+
+bool DragManager::chooseScaleFor(const Object& target) {
+    const Vec2 s = rectSize(target);
+    if (!(s.x <= kSmallTarget || s.y <= kSmallTarget)) return false;
+    if (s.x < s.y) scaledUpSize = scaledUpXSize;
+    else if (s.x > s.y) scaledUpSize = scaledUpYSize;
+    return true;
+}
+
+void DragManager::OnBeginDrag(PointerEventData&) {
+    if (SeqPlaced || !playing()) return;
+    Object* target = TargetObj.get();
+    if (!target) return;
+    target->setActive(true);
+    if (target->childCount() > 0) {
+        if (object().childCount() == 0) ScaleUpClosestElement();
+        return;
+    }
+    if (target->rect() && chooseScaleFor(*target)) target->setLocalScale(scaledUpSize);
+}
+
+void DragManager::ScaleUpClosestElement() {
+    Object* target = TargetObj.get();
+    if (!target) return;
+    const Vec2 here = object().position().xy();
+    Object* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (Object* slot : target->children()) {
+        auto* drop = slot->get<Dropitem>();
+        if (!drop || drop->isplaced) continue;
+        const float d = Vec2::distance(slot->position().xy(), here);
+        if (d < best) {  // strictly nearer: on a tie the first in child order stays
+            best = d;
+            nearest = slot;
+        }
+    }
+    if (!nearest || nearest == closestElement.get()) return;
+    if (Object* prev = closestElement.get()) prev->setLocalScale(originalSize);
+    originalSize = nearest->localScale();
+    if (chooseScaleFor(*nearest)) nearest->setLocalScale(scaledUpSize);
+    closestElement = nearest;
+}
+
+void DragManager::OnDrag(PointerEventData& e) {
+    if (SeqPlaced || !playing()) return;
+    Object& item = object();
+    if (isCanvasOffset && canvasRect && canvasRect->rect() && item.rect()) {
+        const Vec2 local = canvasRect->rect()->worldToLocal(e.position);
+        const Vec2 canvasSize = canvasRect->rect()->size();
+        const Vec2 itemSize = item.rect()->size();
+        const float hx = (canvasSize.x - itemSize.x) / 2, hy = (canvasSize.y - itemSize.y) / 2;
+        item.rect()->setAnchoredPosition({std::clamp(local.x - pointerOffset.x, -hx, hx),
+                                          std::clamp(local.y - pointerOffset.y, -hy, hy)});
+    } else {
+        item.setPosition({e.position.x, e.position.y, item.position().z});
+    }
+    if (TargetObj && TargetObj->childCount() > 0 && item.childCount() == 0) ScaleUpClosestElement();
+}
+
+void DragManager::OnPointerUp(PointerEventData&) {
+    if (!playing() || SeqPlaced) return;
+    isDraging = false;
+    z = -z;
+    object().setLocalEulerAngles({Default_angle.x, Default_angle.y, Default_angle.z + 10.0f * static_cast<float>(z)});
+    if (canvasGroup) {
+        canvasGroup->alpha = 1;
+        canvasGroup->blocksRaycasts = true;
+    }
+    tween::scale(&object(), Vec3{1, 1, 1}, 0.5f).ease("easeOutExpo");
+}
+
+void DragManager::OnEndDrag(PointerEventData&) {
+    if (SeqPlaced || !playing()) return;
+    if (Object* t = TargetObj.get()) t->setActive(false);
+}
+
+void DragManager::bind(Binder<DragManager>& b) {
+    b.field("canvasGroup", &DragManager::canvasGroup)
+        .field("isrotaion", &DragManager::isrotaion)
+        .field("isTrancsperancy", &DragManager::isTrancsperancy)
+        .field("bottomOffset", &DragManager::bottomOffset)
+        .field("scaledUpSize", &DragManager::scaledUpSize)
+        .field("scaledUpXSize", &DragManager::scaledUpXSize)
+        .field("scaledUpYSize", &DragManager::scaledUpYSize)
+        .field("z", &DragManager::z);
+}
+ZENTLE_COMPONENT(DragManager)
+
+// ---- Dropitem ---------------------------------------------------------------------------------
+
+void Dropitem::Start() {
+    gameController = findGameController();
+    if (auto* info = ModelInfo::Instance.get()) SetSibling = info->SiblingToFirst;
+}
+
+void Dropitem::OnDrop(PointerEventData& e) {
+    Object* dragged = e.pointerDrag.get();
+    if (!dragged || isplaced) return;
+    GameController* gc = gameController.get();
+    if (!gc) gc = findGameController();
+    if (!gc || !gc->modelInfo) return;
+    if (gc->modelInfo->leveltype == LevelType::Placing) {
+        if (dragged->name == object().name) CollectingObj(*dragged);
+    } else {
+        int n = -1;
+        if (!parseItemNumber(dragged->name, n)) return;  // not a numbered item: never fits
+        sequence = n;
+        if (dragged->name == object().name && sequence == gc->sequenceTack) {
+            CollectingObj(*dragged);
+            gc->sequenceTack += 1;
+        }
+    }
+}
+
+void Dropitem::CollectingObj(Object& item) {
+    if (item.name != object().name) return;
+    GameController* gc = gameController ? gameController.get() : findGameController();
+    dropSound();
+    isplaced = true;
+    if (SetSibling) item.setAsFirstSibling();
+    else item.setSiblingIndex(object().siblingIndex());
+    item.setEulerAngles(object().eulerAngles());
+    auto* drag = item.get<DragManager>();
+    if (auto* group = drag && drag->canvasGroup ? drag->canvasGroup.get() : item.get<CanvasGroup>()) {
+        group->alpha = 1;
+        group->blocksRaycasts = false;
+    }
+    if (drag) drag->isPlaced = true;
+    if (auto* img = get<Image>()) img->raycastTarget = false;
+    if (gc) {
+        std::erase_if(gc->DisplacedObjList, [&](const Ref<Object>& o) { return o.get() == &item || !o; });
+        gc->SetObjs(gc->Objcount + 1);
+    }
+    tween::move(&item, object().position(), 0.8f).ease("spring");
+}
+
+void Dropitem::bind(Binder<Dropitem>& b) {
+    b.field("isTrancsperancy", &Dropitem::isTrancsperancy).field("SetSibling", &Dropitem::SetSibling);
+}
+ZENTLE_COMPONENT(Dropitem)
+
+// ---- Record player ----------------------------------------------------------------------------
+
+void RecordPlayerLevel::Awake() {
+    Object& o = object();
+    if (!disk) disk = o.child(0);
+    if (!arm) arm = o.child(1);
+    if (!switchBtn) switchBtn = o.child(2);
+    if (audioSlider) SliderValue = audioSlider->value();
+}
+
+void RecordPlayerLevel::SwitchOnOff() {
+    if (isOn) return;
+    isOn = true;
+    if (Object* sw = switchBtn.get()) {
+        if (Object* off = sw->child(0)) off->setActive(false);
+        if (Object* on = sw->child(1)) on->setActive(true);
+    }
+    for (size_t i : {size_t{1}, size_t{0}})
+        if (i < RecoderSounds.size() && RecoderSounds[i]) RecoderSounds[i]->play();
+}
+
+void RecordPlayerLevel::Update() {
+    if (!isOn) return;
+    if (Object* d = disk.get()) {
+        Vec3 e = d->localEulerAngles();
+        e.z += rotationSpeed * Time::deltaTime();
+        d->setLocalEulerAngles(e);
+    }
+    if (audioSlider && audioSlider->value() > SliderValue) {
+        SliderValue = audioSlider->value();
+        for (size_t i = 1; i < RecoderSounds.size(); ++i)
+            if (RecoderSounds[i]) RecoderSounds[i]->setVolume(SliderValue);
+    }
+}
+
+void RecordPlayerLevel::OnArmDrag() {
+    Object* a = arm.get();
+    if (!a) return;
+    const Vec2 p = Input::pointerPosition(0);
+    const float dx = p.x - a->position().x, dy = p.y - a->position().y;
+    const float angle = std::atan2(dx, dy) * kRad2Deg - 1.0f;
+    a->setLocalEulerAngles({0, 0, std::clamp(angle, -10.0f, 35.0f)});
+}
+
+void RecordPlayerLevel::bind(Binder<RecordPlayerLevel>& b) {
+    b.field("disk", &RecordPlayerLevel::disk)
+        .field("arm", &RecordPlayerLevel::arm)
+        .field("switchBtn", &RecordPlayerLevel::switchBtn)
+        .field("rotationSpeed", &RecordPlayerLevel::rotationSpeed)
+        .field("audioSlider", &RecordPlayerLevel::audioSlider)
+        .field("RecoderSounds", &RecordPlayerLevel::RecoderSounds)
+        .op("SwitchOnOff", &RecordPlayerLevel::SwitchOnOff)
+        .op("OnArmDrag", &RecordPlayerLevel::OnArmDrag);
+}
+ZENTLE_COMPONENT(RecordPlayerLevel)
+
+void CollisionDetection::Awake() { gameController = findGameController(); }
+
+void CollisionDetection::Update() {
+    if (isStaying) timeCheck -= Time::deltaTime();
+    if (timeCheck <= 0 && !isCompleted) {
+        isCompleted = true;
+        if (GameController* gc = gameController ? gameController.get() : findGameController()) gc->OnComplete();
+    }
+}
+
+void CollisionDetection::OnTriggerEnter2D(Collider2D* other) {
+    RecordPlayerLevel* rp = recordPlayer.get();
+    if (!rp || !rp->isOn || !other) return;
+    const std::string& n = other->object().name;
+    auto start = [&](size_t i) {
+        if (i < rp->RecoderSounds.size() && rp->RecoderSounds[i]) rp->RecoderSounds[i]->play();
+    };
+    if (n == "Right Channel") start(3);
+    else if (n == "Wrong Channel") start(2);
+}
+
+void CollisionDetection::OnTriggerStay2D(Collider2D* other) {
+    RecordPlayerLevel* rp = recordPlayer.get();
+    if (rp && rp->isOn && other && other->object().name == "Right Channel") isStaying = true;
+}
+
+void CollisionDetection::OnTriggerExit2D(Collider2D*) {
+    RecordPlayerLevel* rp = recordPlayer.get();
+    if (!rp || !rp->isOn) return;
+    timeCheck = 2.5f;
+    isStaying = false;
+}
+
+void CollisionDetection::bind(Binder<CollisionDetection>& b) {
+    b.field("recordPlayer", &CollisionDetection::recordPlayer).field("timeCheck", &CollisionDetection::timeCheck);
+}
+ZENTLE_COMPONENT(CollisionDetection)
+
+// ---- Clear-out items --------------------------------------------------------------------------
+
+void Testingtrigger::Awake() {
+    if (!canvasGroup) canvasGroup = get<CanvasGroup>();
+    if (!canvasGroup) canvasGroup = object().add<CanvasGroup>();
+    gameController = findGameController();
+    SiblingIndex = object().siblingIndex();
+}
+
+void Testingtrigger::setLook(float alpha, bool hits) {
+    if (!canvasGroup) return;
+    canvasGroup->alpha = alpha;
+    canvasGroup->blocksRaycasts = hits;
+}
+
+void Testingtrigger::OnPointerDown(PointerEventData&) {
+    pickSound();
+    setLook(0.55f, false);
+    object().setLocalScale({1.1f, 1.1f, 1.1f});
+    SiblingIndex = object().siblingIndex();
+    object().setAsLastSibling();
+    object().setLocalEulerAngles({0, 0, 0});
+}
+
+void Testingtrigger::OnBeginDrag(PointerEventData&) { setLook(0.5f, false); }
+
+void Testingtrigger::OnDrag(PointerEventData& e) {
+    object().setPosition({e.position.x, e.position.y, object().position().z});
+}
+
+void Testingtrigger::OnPointerUp(PointerEventData&) {
+    setLook(0.75f, true);
+    object().setSiblingIndex(SiblingIndex);
+    object().setLocalScale({1, 1, 1});
+}
+
+void Testingtrigger::OnEndDrag(PointerEventData&) {
+    object().setSiblingIndex(SiblingIndex);
+    setLook(0.75f, true);
+}
+
+void Testingtrigger::OnTriggerEnter2D(Collider2D* other) {
+    if (isTriggered || !other) return;
+    const std::string& n = other->object().name;
+    if (n != "Right" && n != "Left" && n != "Top" && n != "Bottom") return;
+    isTriggered = true;
+    dropSound();
+    if (GameController* gc = gameController ? gameController.get() : findGameController()) {
+        gc->Taken.push_back(object().name);
+        gc->SetObjs(static_cast<int>(gc->Taken.size()));
+    }
+    Engine::get().destroy(&object());
+}
+
+void Testingtrigger::bind(Binder<Testingtrigger>& b) { b.field("canvasGroup", &Testingtrigger::canvasGroup); }
+ZENTLE_COMPONENT(Testingtrigger)
+
+}  // namespace zentle
