@@ -2,6 +2,8 @@
 
 #include "platform/drawable.h"
 #include "platform/engine.h"
+#include "platform/loader.h"
+#include "platform/log.h"
 #include "platform/world/camera.h"
 #include "platform/world/quad_renderer.h"
 #include "platform/world/raycast.h"
@@ -229,6 +231,42 @@ TEST_F(WorldView, CustomMeshesInterpolateTheirOwnCoordinates) {
     EXPECT_FALSE(Physics::raycast(*cam, cam->worldToScreenPoint({3, 3, 0}).xy(), hit));
     m->setMesh({{0, 0, 0}}, {}, {0, 0, 0});  // refused, the old mesh stays
     EXPECT_TRUE(Physics::raycast(*cam, cam->worldToScreenPoint({1, 2, 0}).xy(), hit));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorldView, ScenesNameCameraAndRendererFields) {
+    std::string err;
+    Template t;
+    t.file = "view.json";
+    t.root = Value::parseJson(R"({"name":"Main Camera","tag":"MainCamera","components":[
+        {"type":"Camera","orthographicSize":7.5,"depth":-1,"cullingMask":5,"backgroundColor":"#ff8800",
+         "clearFlags":"SolidColor","aspect":0.625}],
+      "children":[
+        {"name":"Pic","layer":2,"components":[{"type":"QuadRenderer","size":[3,4],"texture":null,
+          "color":[1,0,0,1],"sortingOrder":4},{"type":"MeshCollider"}]},
+        {"name":"Spr","components":[{"type":"SpriteRenderer","sprite":"No/Such/Picture","color":[1,1,1,0.5],
+          "sortingOrder":-2,"flipX":true,"flipY":false}]}]})", &err);
+    ASSERT_EQ(err, "");
+    LoadResult r = Loader::instantiateChecked(t, nullptr);
+    ASSERT_TRUE(r.ok()) << r.errors[0];
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    EXPECT_FLOAT_EQ(cam->orthographicSize, 7.5f);
+    EXPECT_EQ(cam->cullingMask, 5);
+    EXPECT_EQ(cam->clearFlags, CameraClear::SolidColor);
+    EXPECT_FLOAT_EQ(cam->aspect, 0.625f);
+    EXPECT_FLOAT_EQ(cam->backgroundColor.g, 0x88 / 255.0f);
+    auto* q = engine.find("Pic")->get<QuadRenderer>();
+    EXPECT_EQ(q->size, Vec2(3, 4));
+    EXPECT_EQ(q->sortingOrder(), 4);
+    auto* s = engine.find("Spr")->get<SpriteRenderer>();
+    EXPECT_EQ(s->sortingOrder(), -2);
+    EXPECT_TRUE(s->flipX);
+    EXPECT_EQ(s->sprite, nullptr);
+    EXPECT_TRUE(Log::contains("No/Such/Picture")) << "a missing picture is named in the log";
 }
 
 }  // namespace

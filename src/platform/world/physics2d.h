@@ -14,9 +14,11 @@
 //   4. trigger overlaps are found (any trigger against any collider of another body, whatever
 //      the body types) and compared with the previous step;
 //   5. events go out, after the step, so handlers may move, disable or destroy anything:
-//      OnCollisionEnter2D for new solid contacts, then OnTriggerEnter2D for new overlaps,
-//      OnTriggerStay2D for overlaps that were there the step before too, OnTriggerExit2D for
-//      ended ones. Each goes to every component of both objects, with the other collider.
+//      OnCollisionEnter2D for new solid contacts, then OnTriggerExit2D for ended overlaps (so a
+//      sensor passing from one zone into the next ends up inside), OnTriggerEnter2D for new ones,
+//      OnTriggerStay2D for overlaps that were there the step before too (not on the entering
+//      step). Each goes to every component of both objects, enabled or not, with the other
+//      collider; objects of a scene being unloaded get none.
 // A collider that leaves the simulation (disabled, destroyed, object deactivated, body not
 // simulated) ends its overlaps with OnTriggerExit2D right away.
 #include <memory>
