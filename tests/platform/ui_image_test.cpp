@@ -286,9 +286,10 @@ TEST_F(UiImage, TextWithAMissingFontLogsOnceAndDrawsNothing) {
     Object* o = engine.createObject("Label", canvas);
     auto* text = o->add<Text>();
     text->text = "hello";
-    text->font = "NoSuchFont";
+    static int run = 0;  // missing fonts are reported once per process
+    text->font = "NoSuchFont" + std::to_string(++run);
     EXPECT_EQ(text->texture(), nullptr);
     buildDrawList(dl);
     EXPECT_TRUE(dl.cmds.empty());
-    EXPECT_TRUE(Log::contains("NoSuchFont"));
+    EXPECT_TRUE(Log::contains(text->font));
 }
