@@ -77,6 +77,11 @@ AppHost::AppHost(AppOptions options) : m_options(std::move(options)) {}
 AppHost::~AppHost() {
     Screen::setCaptureHook(nullptr);
     m_engine.reset();
+    // Every preference is on disk already; later code (the next run in a test) starts clean.
+    if (!m_dataDir.empty()) {
+        Prefs::close();
+        Log::setFile("");
+    }
 }
 
 bool AppHost::start(std::string* error) {
