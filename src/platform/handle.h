@@ -43,7 +43,8 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     operator T*() const { return get(); }
     bool operator==(const Handle& o) const { return get() == o.get(); }
-    bool operator==(const T* p) const { return get() == p; }
+    bool operator==(T* p) const { return get() == p; }
+    bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
     T* rawUnchecked() const { return m_ptr; }
     const std::weak_ptr<char>& token() const { return m_token; }

@@ -138,6 +138,10 @@ Value Value::parseJson(const std::string& text, std::string* error) {
             *error = "line " + std::to_string(line) + ", column " + std::to_string(col) + ": " + what;
         }
         return {};
+    } catch (const json::exception& e) {
+        // Numbers out of range and similar: reported like a syntax error, never thrown on.
+        if (error) *error = std::string("bad value: ") + e.what();
+        return {};
     }
 }
 

@@ -163,3 +163,10 @@ TEST(Hierarchy, ReparentKeepsWorldPositionAndSiblingOrder) {
     EXPECT_EQ(engine.findPath("A/#1"), b);
     EXPECT_EQ(engine.findPath("A/C"), c);
 }
+
+TEST(LoaderErrors, HugeNumbersAreAnErrorNotACrash) {
+    std::string err;
+    Value v = Value::parseJson(R"({"name":"R","pos":[1e400, 0]})", &err);
+    EXPECT_TRUE(v.isNull());
+    EXPECT_FALSE(err.empty());
+}
