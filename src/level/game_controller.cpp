@@ -46,7 +46,10 @@ void GameController::Lvl_initialization() {
     if (GlobalValues::islevelRestart) {
         next_index = Prefs::getInt("next_index", 0);
         const int n = GlobalValues::LeftPuzzleModels;
-        if (next_index == n) level_index = n - 1;
+        // The result screen knows which level it closed; that is the one its Restart replays.
+        const int replay = Effect ? Effect->takeRestartLevel() : -1;
+        if (replay >= 0) level_index = GlobalValues::wrapLevel(replay);
+        else if (next_index == n) level_index = n - 1;
         else if (next_index == 1) level_index = 0;
         else if (next_index >= 2 && next_index < n) level_index = GlobalValues::wrapLevel(level_index - 1);
     } else if (GlobalValues::isLevelSelected) {

@@ -1,13 +1,19 @@
+// The transition canvas's entry points: scene start and end, the loading bar, and the scene
+// changes that follow the result screen.
 #include "level/transition_effect.h"
+
+#include <algorithm>
 
 #include "level/game_controller.h"
 #include "menus/sounds_manager.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/services/analytics.h"
 #include "platform/services/device.h"
 #include "platform/tween.h"
+#include "platform/ui/sprite_field.h"
 #include "state/global_values.h"
 
 namespace zentle {
@@ -15,6 +21,7 @@ namespace zentle {
 void TransitionEffect::Awake() {
     instance.reset(this);
     GlobalValues::islevelRestart = false;
+    CurPnl = RateUSPnl;
 }
 
 void TransitionEffect::EffectType(std::string Case) {
@@ -30,6 +37,8 @@ void TransitionEffect::onStart() {
     if (SkipBtn) {
         if (SkinBt_InOut.size() > 1 && SkinBt_InOut[1]) SkipBtn->setPosition(SkinBt_InOut[1]->position());
         SkipBtn->setActive(true);
+        CancelInvoke("SkipBtn_InOUt");
+        Invoke("SkipBtn_InOUt", float(Random::range(10, 19)));
     }
     // Every entry of a playable scene after the first is covered while it settles; scenes
     // without a level controller have nothing to cover.
@@ -42,18 +51,49 @@ void TransitionEffect::onStart() {
                                  std::to_string(Prefs::getInt("GameStartLevel", 0)) + " " + loadedScene);
 }
 
-// The level has ended: for now the outcome is booked and the run goes on with the next level.
 void TransitionEffect::onComplete() {
+    SetProperties();
     Prefs::setInt("GameStartLevel", Prefs::getInt("GameStartLevel", 0) + 1);
+
+    // The level controller calls this before it moves on to the next index, so this is the
+    // level a Restart from this result screen replays.
+    GameController* gc = GameController::Instance.get();
+    m_resultLevel = gc ? gc->level_index : -1;
+
+    Text* title = nullptr;
+    if (LevelObj)
+        if (Object* t = LevelObj->child(0)) title = t->findInChildren<Text>(true);
+    std::shared_ptr<Sprite> picture;
+    std::string greeting;
     if (isGameOver) {
-        Log::line("Level Failed");
+        if (title) title->text = "Level Failed";
+        greeting = "Almost There";
+        if (emojiImages.size() > 5) picture = emojiImages[5];
     } else {
+        if (title) title->text = "Level Complete";
         GlobalValues::Coins(GlobalValues::Coins() + 5);
-        Log::line("Level Complete");
+        const int success = int(std::min<size_t>(emojiImages.size(), 4));
+        if (SceneManager::activeSceneName() == "ZentleLeft") {
+            picture = Sprite::load("Vantrel/" + std::to_string(IconIndex));
+            // A level without its finished picture still gets a friendly face.
+            if (!picture && success > 0) picture = emojiImages[size_t(Random::range(0, success - 1))];
+        } else if (success > 0) {
+            picture = emojiImages[size_t(Random::range(0, success - 1))];
+        }
+        if (!appreciationText.empty())
+            greeting = appreciationText[size_t(Random::range(0, int(appreciationText.size()) - 1))];
     }
+    if (greetingText) greetingText->text = greeting;
+    if (emoji && picture) emoji->sprite = picture;
+
     if (SoundsManager* s = SoundsManager::controller.get()) s->sound_set();
     if (SkipBtn) SkipBtn->setActive(false);
-    Invoke("LoadNext", 2.0f);
+
+    // The show: the dimming fades in, then _LevelScaleAnim brings in the title, stars and buttons.
+    setPanel(1, true);
+    if (RestartBtn) RestartBtn->setActive(true);
+    _FadeEffect(0);
+    m_fade = tween::value(&object(), 0.f, 0.5f, 1.f).ease("linear").onUpdate(this, "_FadeEffect").onComplete(this, "_LevelScaleAnim");
 }
 
 void TransitionEffect::setPanel(int child, bool on) {
@@ -75,6 +115,7 @@ void TransitionEffect::AfterLoading() { setPanel(0, false); }
 
 void TransitionEffect::GoHome() {
     SoundsManager::clickIfAny();
+    closeCurrentPanel();
     if (SoundsManager* s = SoundsManager::controller.get()) s->sound_set();
     SceneManager::loadScene(1);
     ResetValue();
@@ -86,12 +127,26 @@ void TransitionEffect::LoadNext() {
     ResetValue();
 }
 
+// Only the game scene has a level to replay; any other scene (a challenge, the runner) simply
+// loads again, so no restart is left pending for a later game-scene entry.
 void TransitionEffect::restart() {
-    if (GameController* gc = GameController::Instance.get())
+    GameController* gc = GameController::Instance.get();
+    if (gc) {
         Analytics::get().designEvent("ZentleLevel:Restart_Btn_Used: " + std::to_string(gc->level_index));
-    GlobalValues::islevelRestart = true;
+        GlobalValues::islevelRestart = true;
+        m_restartLevel = m_resultLevel;
+    } else {
+        GlobalValues::islevelRestart = false;
+        m_restartLevel = -1;
+    }
     ResetValue();
     SceneManager::loadScene(SceneManager::activeSceneName());
+}
+
+int TransitionEffect::takeRestartLevel() {
+    const int level = m_restartLevel;
+    m_restartLevel = -1;
+    return level;
 }
 
 void TransitionEffect::ResetValue() {
@@ -99,11 +154,63 @@ void TransitionEffect::ResetValue() {
     isGameOver = false;
     setPanel(0, false);
     setPanel(1, false);
-    CancelInvoke("LoadNext");
-    if (SkipBtn) {
-        SkipBtn->setActive(false);
-        if (SkinBt_InOut.size() > 1 && SkinBt_InOut[1]) SkipBtn->setPosition(SkinBt_InOut[1]->position());
+    stopShowSequence();
+    hideSkip();
+    CancelInvoke("SetProperties");
+    Invoke("SetProperties", 1.f);
+}
+
+void TransitionEffect::hideSkip() {
+    CancelInvoke("SkipBtn_InOUt");
+    if (!SkipBtn) return;
+    tween::stopAll(SkipBtn.get());
+    SkipBtn->setActive(false);
+    if (SkinBt_InOut.size() > 1 && SkinBt_InOut[1]) SkipBtn->setPosition(SkinBt_InOut[1]->position());
+}
+
+void TransitionEffect::closeCurrentPanel() {
+    if (!CurPnl || !CurPnl->activeSelf()) return;
+    CurPnl->setActive(false);
+    if (Object* shade = CurPnl->parent()) shade->setActive(false);
+}
+
+// One slide of the skip control; it alternates between shown and hidden until the result screen
+// is dismissed.
+void TransitionEffect::SkipBtn_InOUt() {
+    if (!SkipBtn || SkinBt_InOut.size() < 2) return;
+    if (isValueReset) {
+        if (SkinBt_InOut[1]) SkipBtn->setPosition(SkinBt_InOut[1]->position());
+        return;
     }
+    if (Transform* to = SkinBt_InOut[size_t(InOut_Index & 1)].get())
+        tween::move(SkipBtn.get(), to->position(), 0.8f).ease("spring");
+    InOut_Index = 1 - InOut_Index;
+    Invoke("SkipBtn_InOUt", float(Random::range(20, 29)));
+}
+
+// The rewarded skip and the rating prompt are not offered yet: their controls are in place and
+// answer plainly.
+void TransitionEffect::SkipLevelByWatchAd() {
+    SoundsManager::clickIfAny();
+    Log::line("Skipping a level is not available yet.");
+}
+
+void TransitionEffect::ChkRate() {
+    if (!RateUSPnl) return;
+    CurPnl = RateUSPnl;
+    if (Object* shade = RateUSPnl->parent()) shade->setActive(true);
+    RateUSPnl->setActive(true);
+}
+
+void TransitionEffect::RateUS() {
+    SoundsManager::clickIfAny();
+    closeCurrentPanel();
+    Prefs::setInt("IsRated", 1);
+}
+
+void TransitionEffect::RateLater() {
+    SoundsManager::clickIfAny();
+    closeCurrentPanel();
 }
 
 void TransitionEffect::bind(Binder<TransitionEffect>& b) {
@@ -111,12 +218,34 @@ void TransitionEffect::bind(Binder<TransitionEffect>& b) {
         .field("LoadingBar", &TransitionEffect::LoadingBar)
         .field("loadedScene", &TransitionEffect::loadedScene)
         .field("DefaultScene", &TransitionEffect::DefaultScene)
+        .field("emojiImages", &TransitionEffect::emojiImages)
+        .field("emoji", &TransitionEffect::emoji)
+        .field("emojiPos", &TransitionEffect::emojiPos)
+        .field("appreciationText", &TransitionEffect::appreciationText)
+        .field("greetingText", &TransitionEffect::greetingText)
         .field("SkipBtn", &TransitionEffect::SkipBtn)
         .field("SkinBt_InOut", &TransitionEffect::SkinBt_InOut)
         .field("islvlskiped", &TransitionEffect::islvlskiped)
         .field("InOut_Index", &TransitionEffect::InOut_Index)
         .field("isGameOver", &TransitionEffect::isGameOver)
-        .field("IconIndex", &TransitionEffect::IconIndex);
+        .field("Stars", &TransitionEffect::Stars)
+        .field("GrayStar", &TransitionEffect::GrayStar)
+        .field("CompletionPnl", &TransitionEffect::CompletionPnl)
+        .field("LevelPos", &TransitionEffect::LevelPos)
+        .field("LevelObj", &TransitionEffect::LevelObj)
+        .field("HomeBtn", &TransitionEffect::HomeBtn)
+        .field("NextBtn", &TransitionEffect::NextBtn)
+        .field("RestartBtn", &TransitionEffect::RestartBtn)
+        .field("EmojiCanvas", &TransitionEffect::EmojiCanvas)
+        .field("isValueReset", &TransitionEffect::isValueReset)
+        .field("IconIndex", &TransitionEffect::IconIndex)
+        .field("GoldStar", &TransitionEffect::GoldStar)
+        .field("scaleMultiplier", &TransitionEffect::scaleMultiplier)
+        .field("emoijVector", &TransitionEffect::emoijVector)
+        .field("RateUSPnl", &TransitionEffect::RateUSPnl)
+        .field("rateStars", &TransitionEffect::rateStars)
+        .field("WhiteStar", &TransitionEffect::WhiteStar)
+        .field("CurPnl", &TransitionEffect::CurPnl);
     b.op("EffectType", &TransitionEffect::EffectType)
         .op("LoadingAnim", &TransitionEffect::LoadingAnim)
         .op("LoadingEffect", &TransitionEffect::LoadingEffect)
@@ -124,7 +253,23 @@ void TransitionEffect::bind(Binder<TransitionEffect>& b) {
         .op("GoHome", &TransitionEffect::GoHome)
         .op("LoadNext", &TransitionEffect::LoadNext)
         .op("restart", &TransitionEffect::restart)
-        .op("ResetValue", &TransitionEffect::ResetValue);
+        .op("ResetValue", &TransitionEffect::ResetValue)
+        .op("SetProperties", &TransitionEffect::SetProperties)
+        .op("_FadeEffect", &TransitionEffect::_FadeEffect)
+        .op("_LevelScaleAnim", &TransitionEffect::_LevelScaleAnim)
+        .op("starAnim", &TransitionEffect::starAnim)
+        .op("_ButtonAnim", &TransitionEffect::_ButtonAnim)
+        .op("StarSound", &TransitionEffect::StarSound)
+        .op("EmojiFade", &TransitionEffect::EmojiFade)
+        .op("emojiAnimation", &TransitionEffect::emojiAnimation)
+        .op("emojiRightRotate", &TransitionEffect::emojiRightRotate)
+        .op("emojiLeftRotate", &TransitionEffect::emojiLeftRotate)
+        .op("emojiZeroRotate", &TransitionEffect::emojiZeroRotate)
+        .op("SkipBtn_InOUt", &TransitionEffect::SkipBtn_InOUt)
+        .op("SkipLevelByWatchAd", &TransitionEffect::SkipLevelByWatchAd)
+        .op("ChkRate", &TransitionEffect::ChkRate)
+        .op("RateUS", &TransitionEffect::RateUS)
+        .op("RateLater", &TransitionEffect::RateLater);
 }
 
 ZENTLE_COMPONENT(TransitionEffect)

@@ -67,7 +67,9 @@ TEST_F(HintsTest, CoinDisplayShowsTwentyFiveThenThirtyAfterACompletedLevel) {
     GameController* gc = startLevel(0);
     EXPECT_EQ(gc->AvailableCoins->text, "25");
     gc->SetObjs(gc->TotalObj);
-    run(2.5);  // the result screen leads to the next level
+    run(2.5);
+    effect->LoadNext();  // the result screen's Next
+    engine.step(1.0 / 60);
     gc = GameController::Instance.get();
     ASSERT_NE(gc, nullptr);
     EXPECT_EQ(gc->level_index, 1);

@@ -220,7 +220,7 @@ TEST_F(GameControllerTest, SceneStartAndRestartWithoutLevelControllerAreSafe) {
     effect->EffectType("OnStart");
     effect->EffectType("onstart");  // any other text does nothing
     effect->restart();
-    EXPECT_TRUE(GlobalValues::islevelRestart);
+    EXPECT_FALSE(GlobalValues::islevelRestart);  // only the game scene has a level to replay
     engine.step(1.0 / 60);
     EXPECT_EQ(SceneManager::activeSceneName(), "Home");
 }
