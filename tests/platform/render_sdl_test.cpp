@@ -146,3 +146,16 @@ TEST(RenderOffscreen, APictureSurvivesAPngRoundTrip) {
     EXPECT_FALSE(PixelImage::loadPng(file + ".missing", back, &err));
     EXPECT_NE(err.find("render_roundtrip.png.missing"), std::string::npos) << err;
 }
+
+TEST(RenderOffscreen, FullCanvasPicturesDrawOnTheSoftwareRenderer) {
+    // A full-size background (taller than SDL's software triangle filler copes with) under a turn.
+    auto tex = Texture::create(1080, 1920, {20, 200, 120, 255});
+    for (int x = 0; x < 1080; ++x) tex->setPixel(x, 1919, {255, 255, 255, 255});  // top row
+    tex->apply();
+    DrawList l;
+    const Vec2 corners[4] = {{0, 0}, {10, 1920}, {1080, 1920}, {1070, 0}};
+    const Vec2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    l.addQuad(tex, corners, uvs, Color::white());
+    const PixelImage img = renderToImage(l, 270, 480);
+    EXPECT_TRUE(pixelIs(img, 135, 240, Color32{20, 200, 120, 255}, 4));
+}

@@ -13,6 +13,7 @@
 namespace zentle {
 namespace {
 constexpr float kCanvasW = 1080, kCanvasH = 1920;
+constexpr int kSoftwareMaxSide = 1024;
 
 Uint8 toByte(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
 
@@ -98,7 +99,10 @@ bool PixelImage::loadPng(const std::string& file, PixelImage& out, std::string* 
 
 // ---- SdlRenderer -----------------------------------------------------------------------------
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool primary) : m_renderer(renderer), m_primary(primary) {}
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, bool primary) : m_renderer(renderer), m_primary(primary) {
+    SDL_RendererInfo info{};
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) m_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [id, c] : m_cache)
@@ -120,6 +124,11 @@ SDL_Texture* SdlRenderer::textureFor(const std::shared_ptr<Texture>& tex) {
     auto& c = m_cache[tex->id()];
     const int w = tex->width(), h = tex->height();
     if (w <= 0 || h <= 0) return nullptr;
+    // SDL's software triangle filler crashes on textures taller than about 1024 rows: there, big
+    // textures are kept at half size (or less), which a software target never shows anyway.
+    int shrink = 1;
+    while (m_software && (w / shrink > kSoftwareMaxSide || h / shrink > kSoftwareMaxSide)) shrink *= 2;
+    if (shrink > 1) return shrunkTexture(tex, c, shrink);
     // Rows go up in the texture and down in SDL; they are stored as they are, so texture
     // coordinates pass through unchanged.
     auto upload = [&](const IntRect& r) {
@@ -160,6 +169,49 @@ SDL_Texture* SdlRenderer::textureFor(const std::shared_ptr<Texture>& tex) {
         const IntRect r = tex->takeUpload();
         if (!r.empty()) upload(r);
     }
+    return c.sdl;
+}
+
+SDL_Texture* SdlRenderer::shrunkTexture(const std::shared_ptr<Texture>& tex, Cached& c, int shrink) {
+    const int w = tex->width(), h = tex->height();
+    const int sw = (w + shrink - 1) / shrink, sh = (h + shrink - 1) / shrink;
+    if (c.sdl && c.version == tex->version() && c.w == w && c.h == h) {
+        if (m_primary) tex->takeUpload();
+        return c.sdl;
+    }
+    if (!c.sdl || c.w != w || c.h != h) {
+        if (c.sdl) SDL_DestroyTexture(c.sdl);
+        c.sdl = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, sw, sh);
+        if (!c.sdl) {
+            m_cache.erase(tex->id());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(c.sdl, SDL_BLENDMODE_BLEND);
+        c.w = w;
+        c.h = h;
+        c.source = tex;
+    }
+    if (m_primary) tex->takeUpload();
+    std::vector<Color32> small(static_cast<size_t>(sw) * sh);
+    const auto& px = tex->pixels();
+    for (int y = 0; y < sh; ++y)
+        for (int x = 0; x < sw; ++x) {
+            unsigned r = 0, g = 0, b = 0, a = 0, n = 0;
+            for (int dy = 0; dy < shrink && y * shrink + dy < h; ++dy)
+                for (int dx = 0; dx < shrink && x * shrink + dx < w; ++dx) {
+                    const Color32 p = px[static_cast<size_t>(y * shrink + dy) * w + x * shrink + dx];
+                    r += p.r * p.a;  // weighted by alpha, so clear pixels do not darken edges
+                    g += p.g * p.a;
+                    b += p.b * p.a;
+                    a += p.a;
+                    ++n;
+                }
+            Color32& o = small[static_cast<size_t>(y) * sw + x];
+            if (a > 0) o = {static_cast<unsigned char>(r / a), static_cast<unsigned char>(g / a),
+                            static_cast<unsigned char>(b / a), static_cast<unsigned char>(a / n)};
+        }
+    SDL_UpdateTexture(c.sdl, nullptr, small.data(), sw * 4);
+    c.version = tex->version();
     return c.sdl;
 }
 

@@ -57,15 +57,17 @@ public:
     SDL_Renderer* sdl() const { return m_renderer; }
 
 private:
-    SDL_Texture* textureFor(const std::shared_ptr<Texture>& tex);
     struct Cached {
         SDL_Texture* sdl = nullptr;
         std::weak_ptr<Texture> source;
         uint64_t version = 0;
-        int w = 0, h = 0;
+        int w = 0, h = 0;  // of the Texture
     };
+    SDL_Texture* textureFor(const std::shared_ptr<Texture>& tex);
+    SDL_Texture* shrunkTexture(const std::shared_ptr<Texture>& tex, Cached& c, int shrink);
     SDL_Renderer* m_renderer;
     bool m_primary;
+    bool m_software = false;
     std::unordered_map<uint64_t, Cached> m_cache;
 };
 
