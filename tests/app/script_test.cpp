@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "app/app.h"
 #include "app/script.h"
 #include "platform/engine.h"
@@ -63,7 +65,7 @@ struct RunResult {
 class Script : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_assets = fs::path(::testing::TempDir()) / "zentle_script_assets";
+        s_assets = fs::path(::testing::TempDir()) / ("zentle_script_assets_" + std::to_string(getpid()));
         fs::remove_all(s_assets);
         write(s_assets / "build.json", R"({"scenes": ["Start", "Second", "Frozen"]})");
         write(s_assets / "Scenes/Start.json", R"({"name": "Start", "objects": [
@@ -81,7 +83,7 @@ protected:
 
     void SetUp() override {
         setenv("ZENTLE_ASSETS", s_assets.c_str(), 1);
-        m_dir = fs::path(::testing::TempDir()) / ("zentle_script_" + std::to_string(s_count++));
+        m_dir = fs::path(::testing::TempDir()) / ("zentle_script_" + std::to_string(getpid()) + "_" + std::to_string(s_count++));
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
