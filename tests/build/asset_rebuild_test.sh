@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds a tiny project with the game's SVG-to-PNG rule and checks that editing one picture
-# rebuilds that picture only, at the size the SVG asks for.
+# rebuilds that picture only, at the size the SVG asks for (resource folders may hold spaces).
 # usage: asset_rebuild_test.sh <cmake> <generator> <svg_to_png.cmake> <work dir>
 set -euo pipefail
 cmake_bin=$1 generator=$2 module=$3 work=$4
@@ -8,7 +8,7 @@ cmake_bin=$1 generator=$2 module=$3 work=$4
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 rm -rf "$work"
-mkdir -p "$work/src/pics/sub"
+mkdir -p "$work/src/pics/Sub Dir"
 svg() {  # svg <file> <width> <height> <colour>
   cat >"$1" <<SVG
 <svg xmlns="http://www.w3.org/2000/svg" width="$2" height="$3" viewBox="0 0 $2 $3">
@@ -17,7 +17,7 @@ svg() {  # svg <file> <width> <height> <colour>
 SVG
 }
 svg "$work/src/pics/a.svg" 40 30 "#FF7A7A"
-svg "$work/src/pics/sub/b.svg" 20 50 "#5AB8FF"
+svg "$work/src/pics/Sub Dir/b.svg" 20 50 "#5AB8FF"
 cat >"$work/src/CMakeLists.txt" <<CM
 cmake_minimum_required(VERSION 3.22)
 project(asset_rebuild NONE)
@@ -37,7 +37,7 @@ renders() { grep -c 'Rendering' <<<"$1" || true; }
 
 "$cmake_bin" -S "$work/src" -B "$work/build" -G "$generator" >/dev/null
 out=$(build)
-a=$work/build/out/a.png b=$work/build/out/sub/b.png
+a=$work/build/out/a.png b="$work/build/out/Sub Dir/b.png"
 [ -f "$a" ] && [ -f "$b" ] || fail "first build did not write both pictures: $out"
 [ "$(head -c 8 "$a" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "a.png is not a PNG"
 [ "$(size "$a")" = 40x30 ] || fail "a.png is $(size "$a"), expected 40x30"
@@ -56,7 +56,7 @@ grep -q 'Rendering a.png' <<<"$out" || fail "touching a.svg did not re-render a.
 [ "$(mtime "$b")" = "$b0" ] || fail "b.png was rewritten though b.svg did not change"
 
 a1=$(mtime "$a")
-svg "$work/src/pics/sub/b.svg" 64 32 "#5FD3B5"
+svg "$work/src/pics/Sub Dir/b.svg" 64 32 "#5FD3B5"
 out=$(build)
 [ "$(renders "$out")" = 1 ] || fail "editing b.svg rendered $(renders "$out") pictures, expected 1: $out"
 [ "$(size "$b")" = 64x32 ] || fail "edited b.png is $(size "$b"), expected 64x32"
