@@ -1,0 +1,352 @@
+// Script verb "solve [SECONDS]": plays the level on screen (or the tutorial) to its end the way a
+// player would, with the finger only. It reads the scene to know where things are and which items
+// are still loose, and never writes game state.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <ostream>
+
+#include "level/game_controller.h"
+#include "level/transition_effect.h"
+#include "mechanics/drag_drop.h"
+#include "mechanics/tutorial.h"
+#include "platform/backend/script_verbs.h"
+#include "platform/engine.h"
+#include "platform/prefs.h"
+#include "platform/tween.h"
+#include "platform/ui/event_system.h"
+#include "platform/world/colliders.h"
+#include "state/global_values.h"
+
+namespace zentle {
+namespace {
+
+constexpr int kFramesBetween = 4;
+
+/// Drives the finger and counts the frames against the time allowed.
+class Player {
+public:
+    Player(ScriptHost& host, float seconds)
+        : m_host(host), m_budget(static_cast<long>(std::lround(seconds * 60.0f))) {}
+
+    bool outOfTime() const { return m_frames >= m_budget || Engine::get().quitRequested(); }
+    void frames(int n) {
+        m_host.advanceFrames(n);
+        m_frames += n;
+    }
+    void drag(Vec2 from, Vec2 to) {
+        m_host.drag(from, to, 0.3f);
+        m_frames += 20;  // press, ~18 moves, release
+        frames(kFramesBetween);
+    }
+    void tap(Vec2 p) {
+        m_host.tap(p);
+        m_frames += 2;
+        frames(kFramesBetween);
+    }
+    /// Press at from, slide to to over 0.3 s, keep holding for hold seconds, release.
+    void hold(Vec2 from, Vec2 to, float seconds) {
+        m_host.pointer(PointerPhase::Down, from);
+        frames(1);
+        for (int i = 1; i <= 18; ++i) {
+            m_host.pointer(PointerPhase::Move, Vec2::lerp(from, to, float(i) / 18.f));
+            frames(1);
+        }
+        frames(static_cast<int>(std::lround(seconds * 60.f)));
+        m_host.pointer(PointerPhase::Up, to);
+        frames(1 + kFramesBetween);
+    }
+    /// Waits until done() or the time runs out; true when done.
+    template <class F>
+    bool waitFor(F done, float maxSeconds = std::numeric_limits<float>::max()) {
+        long left = maxSeconds >= 1e6f ? std::numeric_limits<long>::max() : std::lround(maxSeconds * 60.f);
+        while (!done()) {
+            if (outOfTime() || left-- <= 0) return false;
+            frames(1);
+        }
+        return true;
+    }
+
+private:
+    ScriptHost& m_host;
+    long m_budget;
+    long m_frames = 0;
+};
+
+bool alive(const Object* o) { return o && !o->pendingDestroy() && o->activeInHierarchy(); }
+
+/// The object that would take a press at p (the nearest pointer-down handler above the hit).
+Object* pressTaker(Vec2 p) {
+    Object* hit = Engine::get().system<EventSystem>().raycast(p);
+    return hit ? EventSystem::handlerFor<IPointerDownHandler>(hit) : nullptr;
+}
+Object* dragTaker(Vec2 p) {
+    Object* hit = Engine::get().system<EventSystem>().raycast(p);
+    return hit ? EventSystem::handlerFor<IDragHandler>(hit) : nullptr;
+}
+
+/// A point of o that a press would reach o at: its centre when nothing lies over it, else the
+/// first free point of a 5 x 5 grid over its rectangle; the centre when none is free.
+template <class Taker>
+std::optional<Vec2> grabPoint(const Object& o, Taker taker) {
+    auto centre = screenCentreOf(o);
+    if (!centre) return std::nullopt;
+    auto reaches = [&](Vec2 p) {
+        for (Object* t = taker(p); t; t = t->parent())
+            if (t == &o) return true;
+        return false;
+    };
+    if (reaches(*centre) || !o.rect()) return centre;
+    Vec3 c[4];
+    o.rect()->worldCorners(c);
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j) {
+            const float u = 0.1f + 0.2f * float(i), v = 0.1f + 0.2f * float(j);
+            const Vec3 a = c[0] + (c[3] - c[0]) * u, b = c[1] + (c[2] - c[1]) * u;
+            const Vec3 p = a + (b - a) * v;
+            if (reaches(p.xy())) return p.xy();
+        }
+    return centre;
+}
+
+bool settled(Object& o) { return !tween::isRunning(&o) && std::fabs(o.localScale().x) > 0.5f; }
+
+// ---- Tutorial -------------------------------------------------------------------------------------
+
+LeftPuzzleTutorial* showingTutorial() {
+    LeftPuzzleTutorial* t = LeftPuzzleTutorial::instance.get();
+    return t && alive(&t->object()) && !t->handedOver() ? t : nullptr;
+}
+
+ScriptResult solveTutorial(Player& player, LeftPuzzleTutorial& tut, float seconds) {
+    Handle<LeftPuzzleTutorial> handle(&tut);
+    auto failed = [&] { return ScriptResult::failed("tutorial not done after " + std::to_string(int(seconds)) + " s"); };
+    if (!player.waitFor([&] { return !handle || LeftPuzzleTutorial::isStart; })) return failed();
+    for (int pass = 0; pass < 3 && handle && !handle->handedOver(); ++pass) {
+        if (!handle->Base || !handle->Ref_) break;
+        for (Object* o : handle->Base->children()) {
+            auto* drag = o->get<TutorialDrag>();
+            if (!drag || !drag->isDragable || !alive(o)) continue;
+            Object* place = nullptr;
+            for (Object* r : handle->Ref_->children())
+                if (auto* d = r->get<TutorialDrag>(); d && !d->isDragable && r->name == o->name) place = r;
+            if (!place) continue;
+            Handle<Object> item(o);
+            player.waitFor([&] { return !item || !tween::isRunning(item.get()); }, 2.f);
+            if (!item) continue;
+            auto from = grabPoint(*item, pressTaker);
+            auto to = screenCentreOf(*place);
+            if (!from || !to) continue;
+            player.drag(*from, *to);
+            if (player.outOfTime()) return failed();
+            if (!handle) break;
+        }
+        player.frames(30);
+    }
+    // Handed over: the first level has started and the tutorial holder is hidden.
+    auto handedOver = [&] {
+        if (handle && !handle->handedOver()) return false;
+        GameController* gc = GameController::Instance.get();
+        return Prefs::getInt("ZentleTutorial", 0) == 1 && (!gc || !gc->TutorialObj || !gc->TutorialObj->activeInHierarchy());
+    };
+    if (!player.waitFor(handedOver)) return failed();
+    return ScriptResult::ok();
+}
+
+// ---- Levels ---------------------------------------------------------------------------------------
+
+bool resultShowing(const GameController& gc) {
+    if (TransitionEffect* fx = TransitionEffect::instance.get()) {
+        Object* panel = fx->Panel ? fx->Panel->child(1) : nullptr;
+        if (panel) return panel->activeInHierarchy();
+    }
+    return !gc.islvlPlaying;
+}
+
+/// Where the item goes: its target, or a free slot of it.
+Object* dropPlaceFor(const GameController& gc, const Object& item) {
+    Object* group = item.parent();
+    Object* targets = gc.LevelReference.get();
+    if (!group || !targets) return nullptr;
+    Object* tg = targets->child(static_cast<size_t>(group->siblingIndex()));
+    if (!tg) return nullptr;
+    Object* target = nullptr;
+    for (Object* c : tg->children())
+        if (c->name == item.name) {
+            target = c;
+            break;
+        }
+    if (!target || target->childCount() == 0) return target;
+    for (Object* slot : target->children())
+        if (auto* d = slot->get<Dropitem>(); d && !d->isplaced) return slot;
+    return nullptr;
+}
+
+int numberOf(const Object& o) {
+    int n = std::numeric_limits<int>::max();
+    std::from_chars(o.name.data(), o.name.data() + o.name.size(), n);
+    return n;
+}
+
+/// Places every loose item; true when it moved anything.
+bool placeItems(Player& player, GameController& gc) {
+    Object* level = gc.CurrentLevel.get();
+    if (!level) return false;
+    std::vector<Handle<Object>> loose;
+    for (DragManager* d : level->findAllInChildren<DragManager>())
+        if (!d->isPlaced && !d->SeqPlaced && alive(&d->object())) loose.emplace_back(&d->object());
+    if (gc.modelInfo && gc.modelInfo->leveltype == LevelType::Sequence)
+        std::stable_sort(loose.begin(), loose.end(), [](const Handle<Object>& a, const Handle<Object>& b) {
+            return numberOf(*a) < numberOf(*b);
+        });
+    bool moved = false;
+    for (Handle<Object>& item : loose) {
+        if (player.outOfTime() || resultShowing(gc)) break;
+        player.waitFor([&] { return !item || settled(*item); }, 3.f);
+        if (!item || !alive(item.get())) continue;
+        if (auto* d = item->get<DragManager>(); !d || d->isPlaced) continue;
+        Object* place = dropPlaceFor(gc, *item);
+        if (!place) continue;
+        auto from = grabPoint(*item, pressTaker);
+        auto to = screenCentreOf(*place);
+        if (!from || !to) continue;
+        player.drag(*from, *to);
+        moved = true;
+    }
+    return moved;
+}
+
+/// Switches each record player on and holds its arm on the right channel for 3 s.
+bool playRecords(Player& player, GameController& gc) {
+    Object* level = gc.CurrentLevel.get();
+    if (!level) return false;
+    bool moved = false;
+    for (RecordPlayerLevel* rp : level->findAllInChildren<RecordPlayerLevel>()) {
+        Handle<RecordPlayerLevel> h(rp);
+        if (!rp->isOn && rp->switchBtn)
+            if (auto p = grabPoint(*rp->switchBtn, pressTaker)) {
+                player.tap(*p);
+                moved = true;
+            }
+        if (!h || !h->isOn || !h->arm || resultShowing(gc)) continue;
+        Object* arm = h->arm.get();
+        Object* channel = level->findDeep("Right Channel");
+        auto* needle = arm->findInChildren<Collider2D>();
+        auto channelAt = channel ? screenCentreOf(*channel) : std::nullopt;
+        if (!channelAt || !needle) continue;
+        // The needle turns with the arm about its pivot; find the arm angle that puts it on the
+        // channel, then the finger position that gives that angle (angle = atan2(dx, dy) - 1).
+        const Vec2 pivot = arm->position().xy();
+        const Vec2 tip = needle->object().localToWorld().transformPoint(Vec3(needle->offset.x, needle->offset.y, 0)).xy();
+        const Vec2 now = tip - pivot, want = *channelAt - pivot;
+        float angle = arm->localEulerAngles().z +
+                      (std::atan2(want.y, want.x) - std::atan2(now.y, now.x)) * kRad2Deg;
+        while (angle > 180) angle -= 360;
+        while (angle <= -180) angle += 360;
+        angle = std::clamp(angle, -10.f, 35.f);
+        const float phi = (angle + 1.f) * kDeg2Rad;
+        const float reach = std::max(200.f, now.length());
+        const Vec2 finger = pivot + Vec2(std::sin(phi), std::cos(phi)) * reach;
+        auto from = grabPoint(*arm, dragTaker);
+        if (!from) continue;
+        player.hold(*from, finger, 3.f);
+        moved = true;
+    }
+    return moved;
+}
+
+float distanceToRect(Vec2 p, const Object& zone, Vec2* nearest) {
+    auto centre = screenCentreOf(zone);
+    Vec2 c = centre ? *centre : zone.position().xy();
+    Vec2 q = c;
+    if (zone.rect()) {
+        Vec3 k[4];
+        zone.rect()->worldCorners(k);
+        const float x0 = std::min({k[0].x, k[1].x, k[2].x, k[3].x}), x1 = std::max({k[0].x, k[1].x, k[2].x, k[3].x});
+        const float y0 = std::min({k[0].y, k[1].y, k[2].y, k[3].y}), y1 = std::max({k[0].y, k[1].y, k[2].y, k[3].y});
+        q = {std::clamp(p.x, x0, x1), std::clamp(p.y, y0, y1)};
+    }
+    // Aim a little inside the zone, towards its middle.
+    *nearest = Vec2::lerp(q, c, 0.5f);
+    return Vec2::distance(p, q);
+}
+
+/// Pushes each clear-out item into the nearest edge zone.
+bool clearOut(Player& player, GameController& gc) {
+    Object* level = gc.CurrentLevel.get();
+    if (!level) return false;
+    std::vector<Object*> zones;
+    for (const char* n : {"Right", "Left", "Top", "Bottom"}) {
+        Object* z = level->findDeep(n);
+        if (!z) z = Engine::get().find(n);
+        if (z && z->get<Collider2D>()) zones.push_back(z);
+    }
+    if (zones.empty()) return false;
+    std::vector<Handle<Object>> items;
+    for (Testingtrigger* t : level->findAllInChildren<Testingtrigger>())
+        if (!t->isTriggered && alive(&t->object())) items.emplace_back(&t->object());
+    bool moved = false;
+    for (Handle<Object>& item : items) {
+        if (player.outOfTime() || resultShowing(gc)) break;
+        player.waitFor([&] { return !item || settled(*item); }, 3.f);
+        if (!item) continue;
+        auto from = grabPoint(*item, pressTaker);
+        if (!from) continue;
+        Vec2 best{}, aim{};
+        float bestD = std::numeric_limits<float>::max();
+        for (Object* z : zones)
+            if (float d = distanceToRect(*from, *z, &aim); d < bestD) {
+                bestD = d;
+                best = aim;
+            }
+        player.drag(*from, best);
+        moved = true;
+    }
+    return moved;
+}
+
+ScriptResult solveLevel(Player& player, GameController& gc, float seconds) {
+    Handle<GameController> handle(&gc);
+    const std::string name = "level index " + std::to_string(gc.level_index) + " (model " + std::to_string(gc.Cur_level) + ")";
+    auto failed = [&] { return ScriptResult::failed(name + " not done after " + std::to_string(int(seconds)) + " s"); };
+    // The template slides in first.
+    player.waitFor([&] { return !handle || (handle->CurrentLevel && !tween::isRunning(handle->CurrentLevel.get())); }, 5.f);
+    while (handle && !resultShowing(*handle)) {
+        if (player.outOfTime()) return failed();
+        bool moved = false;
+        if (handle->islvlPlaying) {
+            moved |= placeItems(player, *handle);
+            if (handle && !resultShowing(*handle)) moved |= playRecords(player, *handle);
+            if (handle && !resultShowing(*handle)) moved |= clearOut(player, *handle);
+        }
+        if (!moved) player.frames(10);
+    }
+    if (!handle) return ScriptResult::failed(name + ": the level controller went away before the result screen");
+    return ScriptResult::ok();
+}
+
+const bool kSolveVerb = ScriptVerbs::add(
+    "solve",
+    [](ScriptCall& c) {
+        float seconds = 120;
+        if (!c.args.empty()) std::from_chars(c.args[0].data(), c.args[0].data() + c.args[0].size(), seconds);
+        Player player(c.host, seconds);
+        if (LeftPuzzleTutorial* t = showingTutorial()) return solveTutorial(player, *t, seconds);
+        GameController* gc = GameController::Instance.get();
+        if (!gc || !alive(&gc->object())) return ScriptResult::failed("solve: no level is showing (no level controller)");
+        return solveLevel(player, *gc, seconds);
+    },
+    [](const std::vector<std::string>& args, const std::string&) -> std::string {
+        if (args.size() > 1) return "expected: solve [SECONDS]";
+        if (args.empty()) return "";
+        float v = 0;
+        auto [p, ec] = std::from_chars(args[0].data(), args[0].data() + args[0].size(), v);
+        if (ec != std::errc() || p != args[0].data() + args[0].size() || !(v > 0) || v > 3600)
+            return "SECONDS must be a number above 0 and at most 3600, not \"" + args[0] + "\"";
+        return "";
+    });
+
+}  // namespace
+}  // namespace zentle
