@@ -1,0 +1,113 @@
+// The loading scene of the game's own assets: the persistent objects, the bar, the game scene.
+#include <gtest/gtest.h>
+
+#include "level/transition_effect.h"
+#include "menus/advertising_object.h"
+#include "menus/loading_screen.h"
+#include "menus/sounds_manager.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "platform/services/ads.h"
+#include "platform/services/analytics.h"
+#include "platform/time.h"
+#include "state/global_values.h"
+
+using namespace zentle;
+
+namespace {
+
+class LoadingScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Prefs::inMemory();
+        GlobalValues::resetForTests();
+        Log::clear();
+        Audio::setOutput(std::make_unique<NullAudioOutput>());
+        Analytics::set(nullptr);
+        Ads::set(nullptr);
+        m_previousAssets = Resources::assetDir();
+        Resources::setAssetDir(ZENTLE_TEST_ASSETS);
+        Resources::clearCache();
+        SceneManager::setBuildList({"Loading", "Home", "ZentleLeft"});
+    }
+    void TearDown() override {
+        Resources::setAssetDir(m_previousAssets);
+        Resources::clearCache();
+    }
+
+    template <class T>
+    int countKept() {
+        int n = 0;
+        for (Object* root : engine.keptScene().roots())
+            n += int(root->findAllInChildren<T>(true).size());
+        return n;
+    }
+
+    Engine engine;
+
+private:
+    std::string m_previousAssets;
+};
+
+TEST_F(LoadingScreenTest, FirstPassCreatesThePersistentObjectsThenOpensTheGameScene) {
+    ASSERT_TRUE(SceneManager::loadSceneNow("Loading"));
+    Loading* loading = Loading::Instance.get();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(GlobalValues::isPersistentObjectsCreated);
+    EXPECT_EQ(countKept<TransitionEffect>(), 1);
+    EXPECT_EQ(countKept<AdvertisingObject>(), 1);
+    EXPECT_EQ(countKept<SoundsManager>(), 1);
+    EXPECT_TRUE(TransitionEffect::instance && SoundsManager::controller && AdvertisingObject::instance);
+    EXPECT_TRUE(Analytics::get().initialized());
+    EXPECT_TRUE(Ads::get().initialized());
+    EXPECT_TRUE(Ads::get().bannerShown());
+    EXPECT_TRUE(Ads::get().bannerAtBottom());
+    // Creation order: transition canvas, advertising, sound.
+    const auto roots = engine.keptScene().roots();
+    ASSERT_EQ(roots.size(), 3u);
+    EXPECT_TRUE(roots[0]->get<TransitionEffect>());
+    EXPECT_TRUE(roots[1]->get<AdvertisingObject>());
+    EXPECT_TRUE(roots[2]->get<SoundsManager>());
+
+    EXPECT_EQ(loading->LoadingBar->fillAmount(), 0.f);
+    engine.run(2);
+    EXPECT_NEAR(loading->LoadingBar->fillAmount(), 0.5f, 0.03f);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Loading");
+    engine.run(2.1);
+    EXPECT_EQ(SceneManager::activeSceneName(), "ZentleLeft");
+    EXPECT_FALSE(Log::contains("could not be created"));
+}
+
+TEST_F(LoadingScreenTest, LaterPassesOnlyRunTheBar) {
+    for (int pass = 0; pass < 3; ++pass) {
+        ASSERT_TRUE(SceneManager::loadSceneNow("Loading"));
+        EXPECT_EQ(countKept<TransitionEffect>(), 1) << pass;
+        EXPECT_EQ(countKept<AdvertisingObject>(), 1) << pass;
+        EXPECT_EQ(countKept<SoundsManager>(), 1) << pass;
+        engine.run(4.1);
+        EXPECT_EQ(SceneManager::activeSceneName(), "ZentleLeft") << pass;
+    }
+}
+
+TEST_F(LoadingScreenTest, AppOpenAdAtMostOnceAMinute) {
+    ASSERT_TRUE(SceneManager::loadSceneNow("Loading"));
+    AdvertisingObject* ads = AdvertisingObject::instance.get();
+    ASSERT_NE(ads, nullptr);
+    EXPECT_TRUE(ads->appOpenAllowed(0));
+    ads->OnApplicationPause(true);  // going to the background shows nothing
+    EXPECT_EQ(Ads::get().shownCount(), 0);
+    const double shownAt = Time::realtimeSinceStartup();
+    ads->OnApplicationPause(false);
+    EXPECT_EQ(Ads::get().shownCount(), 1);
+    engine.run(Ads::kAdSeconds + 0.5);
+    ads->OnApplicationPause(false);  // back again within the minute
+    EXPECT_EQ(Ads::get().shownCount(), 1);
+    EXPECT_FALSE(ads->appOpenAllowed(shownAt + 59.9));
+    EXPECT_TRUE(ads->appOpenAllowed(shownAt + 60.0));
+}
+
+}  // namespace
