@@ -1,0 +1,25 @@
+#include "menus/spinner.h"
+
+#include "platform/object.h"
+#include "platform/time.h"
+
+namespace zentle {
+
+void Rotate::Start() { eulerAngles = object().localEulerAngles(); }
+
+void Rotate::Update() {
+    eulerAngles.y += kDegreesPerSecond * Time::deltaTime();
+    object().setLocalEulerAngles(eulerAngles);
+}
+
+void RotateSelf::Start() { eulerAngles = object().localEulerAngles(); }
+
+void RotateSelf::Update() {
+    eulerAngles.z += kDegreesPerSecond * Time::deltaTime();
+    object().setLocalEulerAngles(eulerAngles);
+}
+
+ZENTLE_COMPONENT(Rotate)
+ZENTLE_COMPONENT(RotateSelf)
+
+}  // namespace zentle
