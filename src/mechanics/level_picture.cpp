@@ -1,0 +1,242 @@
+// Script verb "render-level M W H FILE": draws level template M as it looks when solved (every
+// item in its place, the targets hidden) on a bare canvas and writes a W x H PNG. The build uses
+// it to make the hint picture ("Level Images/M") and the result picture ("Vantrel/M") of every
+// level, so the pictures always match the templates.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+#include "level/model_info.h"
+#include "mechanics/drag_drop.h"
+#include "platform/backend/headless/headless_host.h"
+#include "platform/backend/script_verbs.h"
+#include "platform/engine.h"
+#include "platform/loader.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/render/sdl_renderer.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+
+namespace zentle {
+namespace {
+
+constexpr int kCanvasW = 1080, kCanvasH = 1920;
+// The level's own area on the canvas (below the HUD): its middle, in canvas y (up).
+constexpr float kContentMiddleY = 850;
+
+/// Puts every item where its target is, at the target's angle and scale 1; like items share out
+/// the slots of their target in slot order. Clear-out items are gone in a solved level.
+void solve(Object& level) {
+    Object* items = level.child(0);
+    Object* targets = level.child(1);
+    if (!items) return;
+    std::map<Object*, size_t> slotsUsed;
+    for (Object* group : items->children()) {
+        Object* tg = targets ? targets->child(static_cast<size_t>(group->siblingIndex())) : nullptr;
+        for (Object* item : group->children()) {
+            item->setLocalScale({1, 1, 1});
+            if (item->get<Testingtrigger>()) {
+                item->setActive(false);
+                continue;
+            }
+            if (!item->get<DragManager>() || !tg) continue;
+            Object* target = nullptr;
+            for (Object* c : tg->children())
+                if (c->name == item->name) {
+                    target = c;
+                    break;
+                }
+            if (!target) continue;
+            Object* place = target;
+            if (target->childCount() > 0) {
+                size_t& used = slotsUsed[target];
+                place = target->child(std::min(used, target->childCount() - 1));
+                ++used;
+            }
+            item->setPosition(place->position());
+            item->setEulerAngles(place->eulerAngles());
+        }
+    }
+    if (targets) targets->setActive(false);
+}
+
+/// The part of the canvas picture with the output's shape, as large as fits, around the level's
+/// content, scaled to w x h by averaging.
+PixelImage cropAndScale(const PixelImage& src, int w, int h) {
+    const float aspect = float(w) / float(h);
+    float cw = float(src.width), ch = cw / aspect;
+    if (ch > float(src.height)) {
+        ch = float(src.height);
+        cw = ch * aspect;
+    }
+    const float scale = float(src.height) / float(kCanvasH);
+    const float midRow = (float(kCanvasH) - kContentMiddleY) * scale;
+    const float top = std::clamp(midRow - ch / 2, 0.f, float(src.height) - ch);
+    const float left = (float(src.width) - cw) / 2;
+    PixelImage out;
+    out.width = w;
+    out.height = h;
+    out.pixels.resize(size_t(w) * size_t(h));
+    const float sx = cw / float(w), sy = ch / float(h);
+    constexpr int kSamples = 3;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            unsigned sum[4] = {0, 0, 0, 0};
+            for (int j = 0; j < kSamples; ++j)
+                for (int i = 0; i < kSamples; ++i) {
+                    const int px = std::clamp(int(left + (float(x) + (float(i) + 0.5f) / kSamples) * sx), 0, src.width - 1);
+                    const int py = std::clamp(int(top + (float(y) + (float(j) + 0.5f) / kSamples) * sy), 0, src.height - 1);
+                    const Color32 c = src.at(px, py);
+                    sum[0] += c.r, sum[1] += c.g, sum[2] += c.b, sum[3] += c.a;
+                }
+            constexpr unsigned n = kSamples * kSamples;
+            out.pixels[size_t(y) * size_t(w) + size_t(x)] = {static_cast<unsigned char>(sum[0] / n), static_cast<unsigned char>(sum[1] / n),
+                                                             static_cast<unsigned char>(sum[2] / n), static_cast<unsigned char>(sum[3] / n)};
+        }
+    return out;
+}
+
+void stretch(RectTransform& r) {
+    r.anchorMin = {0, 0};
+    r.anchorMax = {1, 1};
+    r.sizeDelta = {0, 0};
+}
+
+/// The whole canvas, drawn in kTiles x kTiles zoomed tiles at the run's frame size and stitched
+/// (without a headless host at 540 x 960). One tile for now: the software renderer draws a
+/// triangle that spans more than about 1000 pixels wrongly (half of a full-canvas scenery goes
+/// missing), which both larger frames and zoomed tiles run into; run at --size 540x960.
+PixelImage renderTiled(Object& zoom, HeadlessHost* host) {
+    constexpr int kTiles = 1;
+    const Vec2 centre{kCanvasW / 2.f, kCanvasH / 2.f};
+    std::vector<PixelImage> tiles;
+    for (int j = 0; j < kTiles; ++j)
+        for (int i = 0; i < kTiles; ++i) {
+            // Tile (i, j) has its lower-left canvas corner q at the canvas's lower-left corner.
+            const Vec2 q{float(i) * kCanvasW / kTiles, float(j) * kCanvasH / kTiles};
+            const Vec2 t = centre * float(kTiles - 1) - q * float(kTiles);
+            zoom.setLocalScale({float(kTiles), float(kTiles), 1});
+            zoom.setLocalPosition({t.x, t.y, 0});
+            if (host) {
+                tiles.push_back(host->renderFrame());
+            } else {
+                DrawList list;
+                buildDrawList(list);
+                tiles.push_back(renderToImage(list, kCanvasW / 2, kCanvasH / 2));
+            }
+            if (tiles.back().width <= 0) return {};
+        }
+    // The canvas part of each tile (the frame may be letterboxed).
+    const Letterbox lb = Letterbox::fit(tiles[0].width, tiles[0].height);
+    const int tw = std::max(1, int(std::lround(kCanvasW * lb.scale))), th = std::max(1, int(std::lround(kCanvasH * lb.scale)));
+    const int ox = int(std::lround(lb.offsetX)), oy = int(std::lround(lb.offsetY));
+    PixelImage full;
+    full.width = tw * kTiles;
+    full.height = th * kTiles;
+    full.pixels.resize(size_t(full.width) * size_t(full.height));
+    for (int j = 0; j < kTiles; ++j)
+        for (int i = 0; i < kTiles; ++i) {
+            const PixelImage& tile = tiles[size_t(j * kTiles + i)];
+            const int rowBase = (kTiles - 1 - j) * th;  // tile rows run top-down
+            for (int y = 0; y < th; ++y)
+                for (int x = 0; x < tw; ++x)
+                    full.pixels[size_t(rowBase + y) * size_t(full.width) + size_t(i * tw + x)] =
+                        tile.at(std::clamp(ox + x, 0, tile.width - 1), std::clamp(oy + y, 0, tile.height - 1));
+        }
+    return full;
+}
+
+bool parseWhole(const std::string& s, int& v) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return !s.empty() && ec == std::errc() && p == s.data() + s.size();
+}
+
+/// The file name: everything after the third word of the line (it may hold spaces).
+std::string fileArgument(const std::string& rest) {
+    size_t p = 0;
+    for (int word = 0; word < 4; ++word) {
+        while (p < rest.size() && (rest[p] == ' ' || rest[p] == '\t')) ++p;
+        if (word == 3) break;
+        while (p < rest.size() && rest[p] != ' ' && rest[p] != '\t') ++p;
+    }
+    return rest.substr(p);
+}
+
+ScriptResult renderLevel(ScriptCall& c) {
+    int model = 0, w = 0, h = 0;
+    parseWhole(c.args[0], model);
+    parseWhole(c.args[1], w);
+    parseWhole(c.args[2], h);
+    const std::string file = fileArgument(c.rest);
+    const std::string path = "Zentle Left/" + std::to_string(model);
+    auto tmpl = Resources::loadTemplate(path);
+    if (!tmpl) return ScriptResult::failed("render-level: no level template " + path + " (or it is not valid JSON)");
+
+    // A bare canvas on its own: everything else is hidden while the picture is taken.
+    Engine& engine = Engine::get();
+    std::vector<Handle<Object>> hidden;
+    for (Scene* s : SceneManager::loadedScenes())
+        for (Object* r : s->roots())
+            if (r->activeSelf()) {
+                hidden.emplace_back(r);
+                r->setActive(false);
+            }
+    Object* root = engine.createObject("Level Picture");
+    root->ensureRect();
+    root->add<Canvas>();
+    // Everything sits under a zoom holder, so the picture can be drawn in enlarged tiles.
+    Object* zoom = engine.createObject("Zoom", root);
+    stretch(zoom->ensureRect());
+    Object* backdrop = engine.createObject("Backdrop", zoom);
+    stretch(backdrop->ensureRect());
+    auto* bg = backdrop->add<Image>();
+
+    LoadResult loaded = Loader::instantiateChecked(*tmpl, zoom);
+    std::string error;
+    if (!loaded.ok() || loaded.roots.empty()) {
+        error = "render-level: " + path + " failed to load";
+        for (auto& e : loaded.errors) error += "\n  " + e;
+    } else {
+        Object* level = loaded.roots[0];
+        if (level->rect()) level->rect()->setAnchoredPosition({0, 0});
+        else level->setLocalPosition({0, 0, 0});
+        if (auto* info = level->get<ModelInfo>()) bg->color = info->Bg_Color;
+        solve(*level);
+        const PixelImage full = renderTiled(*zoom, dynamic_cast<HeadlessHost*>(&c.host));
+        if (full.width <= 0) {
+            error = "render-level: the offscreen renderer gave no picture (see the log)";
+        } else {
+            std::error_code ec;
+            const std::filesystem::path out(file);
+            if (out.has_parent_path()) std::filesystem::create_directories(out.parent_path(), ec);
+            std::string why;
+            if (!cropAndScale(full, w, h).savePng(file, &why)) error = "render-level: " + why;
+        }
+    }
+    engine.destroyImmediate(root);
+    for (Handle<Object>& r : hidden)
+        if (r) r->setActive(true);
+    if (!error.empty()) return ScriptResult::failed(error);
+    c.host.out() << "rendered " << path << " at " << w << "x" << h << " to " << file << "\n";
+    return ScriptResult::ok();
+}
+
+const bool kRenderLevelVerb = ScriptVerbs::add(
+    "render-level", renderLevel, [](const std::vector<std::string>& args, const std::string& rest) -> std::string {
+        const char* usage = "render-level MODEL WIDTH HEIGHT FILE";
+        if (args.size() < 4) return std::string("expected: ") + usage;
+        int v = 0;
+        if (!parseWhole(args[0], v) || v < 0) return "MODEL must be a model number, not \"" + args[0] + "\"; expected: " + usage;
+        for (size_t i : {size_t{1}, size_t{2}})
+            if (!parseWhole(args[i], v) || v < 1 || v > 4096)
+                return "WIDTH and HEIGHT must be whole numbers 1..4096, not \"" + args[i] + "\"; expected: " + usage;
+        if (fileArgument(rest).empty()) return std::string("expected: ") + usage;
+        return "";
+    });
+
+}  // namespace
+}  // namespace zentle
