@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "level/transition_effect.h"
 #include "menus/level_selection.h"
 #include "menus/sounds_manager.h"
 #include "platform/engine.h"
@@ -258,5 +259,18 @@ void Home::bind(Binder<Home>& b) {
 }
 
 ZENTLE_COMPONENT(Home)
+
+void ComingSoon::GoHome() {
+    if (TransitionEffect* t = TransitionEffect::instance.get()) {
+        t->GoHome();
+        return;
+    }
+    SoundsManager::clickIfAny();
+    SceneManager::loadScene("Home");
+}
+
+void ComingSoon::bind(Binder<ComingSoon>& b) { b.op("GoHome", &ComingSoon::GoHome); }
+
+ZENTLE_COMPONENT(ComingSoon)
 
 }  // namespace zentle

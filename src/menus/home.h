@@ -71,4 +71,12 @@ private:
     bool m_closing = false;
 };
 
+/// The stand-in of a challenge scene that is not built yet: its Home button goes back the way a
+/// challenge's own home control does (through the transition canvas when there is one).
+class ComingSoon : public Component {
+public:
+    void GoHome();
+    static void bind(Binder<ComingSoon>& b);
+};
+
 }  // namespace zentle
