@@ -145,7 +145,7 @@ ScriptResult verbExpect(ScriptCall& c) {
     }
     if (what == "pref") {
         // The value is the rest of the line after the key.
-        std::string rest = trim(c.rest.substr(c.rest.find(c.args[1], 4) + c.args[1].size()));
+        const std::string rest = c.restAfter(2);
         for (const PrefEntry& e : Prefs::allKeys()) {
             if (e.key != c.args[1]) continue;
             bool same = e.value == rest;
@@ -170,8 +170,7 @@ ScriptResult verbExpect(ScriptCall& c) {
         return ScriptResult::ok();
     }
     // text: the rest of the line after the path
-    const size_t at = c.rest.find(c.args[1], 4);
-    const std::string want = trim(c.rest.substr(at + c.args[1].size()));
+    const std::string want = c.restAfter(2);
     auto have = textOf(*o);
     if (!have) return ScriptResult::failed("expected text \"" + want + "\" at " + c.args[1] + ", found no Text there");
     if (*have != want)
@@ -313,7 +312,7 @@ void addBuiltinScriptVerbs() {
         "screenshot",
         [](ScriptCall& c) {
             std::string err;
-            if (!c.host.screenshot(c.rest, &err)) return ScriptResult::failed("screenshot: " + err);
+            if (!c.host.screenshot(c.args.size() == 1 ? c.args[0] : c.rest, &err)) return ScriptResult::failed("screenshot: " + err);
             return ScriptResult::ok();
         },
         [](const Args& a, const std::string&) { return a.empty() ? std::string("expected: screenshot FILE") : ""; });
@@ -338,6 +337,7 @@ bool parseScript(const std::string& text, const std::string& file, std::vector<S
         const std::string after = trim(line.substr(i));
         // Words, up to a word that starts a comment (none for the text of `expect text`).
         std::vector<std::string> words;
+        std::vector<size_t> ends;
         size_t restEnd = after.size();
         {
             size_t p = 0;
@@ -350,12 +350,25 @@ bool parseScript(const std::string& text, const std::string& file, std::vector<S
                     break;
                 }
                 size_t q = p;
-                while (q < after.size() && !isSpace(after[q])) ++q;
-                words.push_back(after.substr(p, q - p));
+                if (after[p] == '"' && !textLine) {
+                    // A quoted word may hold blanks: object names such as "Right Channel".
+                    q = after.find('"', p + 1);
+                    if (q == std::string::npos) {
+                        *error = file + ":" + std::to_string(number) + ": unterminated quote";
+                        return false;
+                    }
+                    words.push_back(after.substr(p + 1, q - p - 1));
+                    ++q;
+                } else {
+                    while (q < after.size() && !isSpace(after[q])) ++q;
+                    words.push_back(after.substr(p, q - p));
+                }
+                ends.push_back(q);
                 p = q;
             }
         }
         sl.args = std::move(words);
+        sl.wordEnds = std::move(ends);
         sl.rest = trim(after.substr(0, restEnd));
         const ScriptVerbs::Entry* e = ScriptVerbs::find(sl.verb);
         if (!e) {
@@ -387,7 +400,7 @@ int runScriptText(const std::string& text, const std::string& file, ScriptHost& 
             err << file << ":" << l.number << ": the game quit; the rest of the script was not run\n";
             return 0;
         }
-        ScriptCall call{l.verb, l.args, l.rest, file, l.number, host};
+        ScriptCall call{l.verb, l.args, l.rest, file, l.number, host, l.wordEnds};
         const ScriptResult r = ScriptVerbs::find(l.verb)->run(call);
         if (r.status == ScriptResult::Status::Ok) continue;
         err << file << ":" << l.number << ": " << r.message << "\n";

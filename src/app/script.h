@@ -36,6 +36,7 @@ struct ScriptLine {
     std::string verb;
     std::vector<std::string> args;
     std::string rest;  // after the verb, trimmed, comments left in only for `expect text`
+    std::vector<size_t> wordEnds;  // where each word ends in rest
 };
 
 /// Splits and checks a whole script. False and *error ("FILE:LINE: reason") at the first bad line.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include <unistd.h>
@@ -251,4 +252,27 @@ TEST_F(Script, SceneOptionScreenshotsAndStartUpErrors) {
     r = run("print scene\n", {"--size", "big"});
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("--size"), std::string::npos);
+}
+
+TEST(ScriptParse, QuotedWordsHoldBlanksAndTextsKeepTheirRest) {
+    std::vector<ScriptLine> lines;
+    std::string err;
+    ASSERT_TRUE(parseScript("tapobj \"Level 0/Items/Right Channel\"\nexpect text \"Canvas/Big Title\" Hello  there\n",
+                            "s.txt", lines, &err))
+        << err;
+    EXPECT_EQ(lines[0].args, (std::vector<std::string>{"Level 0/Items/Right Channel"}));
+    ASSERT_EQ(lines[1].args.size(), 4u);
+    EXPECT_EQ(lines[1].args[1], "Canvas/Big Title");
+    std::ostringstream sink;
+    struct NoHost : ScriptHost {
+        void advanceFrames(int) override {}
+        bool screenshot(const std::string&, std::string*) override { return false; }
+        std::ostream& out() override { return std::cout; }
+        void sendPointer(PointerPhase, Vec2) override {}
+    } host;
+    ScriptCall call{lines[1].verb, lines[1].args, lines[1].rest, "s.txt", 2, host, lines[1].wordEnds};
+    EXPECT_EQ(call.restAfter(2), "Hello  there");
+
+    EXPECT_FALSE(parseScript("tapobj \"Level 0/Items\n", "s.txt", lines, &err));
+    EXPECT_EQ(err, "s.txt:1: unterminated quote");
 }

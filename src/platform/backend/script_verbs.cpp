@@ -72,4 +72,11 @@ std::optional<std::string> textOf([[maybe_unused]] const Object& o) {
     return std::nullopt;
 }
 
+std::string ScriptCall::restAfter(size_t n) const {
+    const size_t at = n == 0 ? 0 : (n <= wordEnds.size() ? wordEnds[n - 1] : rest.size());
+    std::string t = rest.substr(std::min(at, rest.size()));
+    const size_t b = t.find_first_not_of(" \t"), e = t.find_last_not_of(" \t");
+    return b == std::string::npos ? "" : t.substr(b, e - b + 1);
+}
+
 }  // namespace zentle

@@ -73,11 +73,15 @@ struct ScriptResult {
 
 struct ScriptCall {
     std::string verb;
-    std::vector<std::string> args;  // the words after the verb
+    std::vector<std::string> args;  // the words after the verb; "a b" in double quotes is one word
     std::string rest;               // everything after the verb, as written (trimmed)
     std::string file;
     int line = 0;
     ScriptHost& host;
+    std::vector<size_t> wordEnds;  // where each word ends in rest
+
+    /// The rest of the line after the first n words, trimmed (for texts that may hold blanks).
+    std::string restAfter(size_t n) const;
 };
 
 using ScriptVerb = std::function<ScriptResult(ScriptCall&)>;
