@@ -174,45 +174,6 @@ void TransitionEffect::closeCurrentPanel() {
     if (Object* shade = CurPnl->parent()) shade->setActive(false);
 }
 
-// One slide of the skip control; it alternates between shown and hidden until the result screen
-// is dismissed.
-void TransitionEffect::SkipBtn_InOUt() {
-    if (!SkipBtn || SkinBt_InOut.size() < 2) return;
-    if (isValueReset) {
-        if (SkinBt_InOut[1]) SkipBtn->setPosition(SkinBt_InOut[1]->position());
-        return;
-    }
-    if (Transform* to = SkinBt_InOut[size_t(InOut_Index & 1)].get())
-        tween::move(SkipBtn.get(), to->position(), 0.8f).ease("spring");
-    InOut_Index = 1 - InOut_Index;
-    Invoke("SkipBtn_InOUt", float(Random::range(20, 29)));
-}
-
-// The rewarded skip and the rating prompt are not offered yet: their controls are in place and
-// answer plainly.
-void TransitionEffect::SkipLevelByWatchAd() {
-    SoundsManager::clickIfAny();
-    Log::line("Skipping a level is not available yet.");
-}
-
-void TransitionEffect::ChkRate() {
-    if (!RateUSPnl) return;
-    CurPnl = RateUSPnl;
-    if (Object* shade = RateUSPnl->parent()) shade->setActive(true);
-    RateUSPnl->setActive(true);
-}
-
-void TransitionEffect::RateUS() {
-    SoundsManager::clickIfAny();
-    closeCurrentPanel();
-    Prefs::setInt("IsRated", 1);
-}
-
-void TransitionEffect::RateLater() {
-    SoundsManager::clickIfAny();
-    closeCurrentPanel();
-}
-
 void TransitionEffect::bind(Binder<TransitionEffect>& b) {
     b.field("Panel", &TransitionEffect::Panel)
         .field("LoadingBar", &TransitionEffect::LoadingBar)
@@ -264,12 +225,9 @@ void TransitionEffect::bind(Binder<TransitionEffect>& b) {
         .op("emojiAnimation", &TransitionEffect::emojiAnimation)
         .op("emojiRightRotate", &TransitionEffect::emojiRightRotate)
         .op("emojiLeftRotate", &TransitionEffect::emojiLeftRotate)
-        .op("emojiZeroRotate", &TransitionEffect::emojiZeroRotate)
-        .op("SkipBtn_InOUt", &TransitionEffect::SkipBtn_InOUt)
-        .op("SkipLevelByWatchAd", &TransitionEffect::SkipLevelByWatchAd)
-        .op("ChkRate", &TransitionEffect::ChkRate)
-        .op("RateUS", &TransitionEffect::RateUS)
-        .op("RateLater", &TransitionEffect::RateLater);
+        .op("emojiZeroRotate", &TransitionEffect::emojiZeroRotate);
+    bindSkip(b);
+    bindRating(b);
 }
 
 ZENTLE_COMPONENT(TransitionEffect)

@@ -15,6 +15,7 @@
 #include "platform/object.h"
 #include "platform/texture.h"
 #include "platform/tween.h"
+#include "platform/value.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -86,12 +87,30 @@ public:
     void emojiLeftRotate();
     void emojiZeroRotate();
 
-    // The skip control and the rating prompt.
+    // The skip control (level_skip.cpp).
     void SkipBtn_InOUt();
     void SkipLevelByWatchAd();
+    /// The advertising service's report: a granted reward moves on to the next level.
+    void Reward(bool isDone);
+    /// Stores the next level to play as "ZentleLevel", passing over finished levels.
+    void setLvl(int level);
+
+    // The rating prompt (rating_prompt.cpp).
     void ChkRate();
     void RateUS();
     void RateLater();
+    void OpenPanel(Object* panel);   // shade fades in, then the panel springs open
+    void openPanel(Object* panel);   // panel and shade at once, slow fade
+    void closepanel(Object* panel);
+    void RatePanelOpen();
+    void RateStarAnim();
+    void ScaleDown(int star);
+    void ShadeFade(float alpha);
+    void Deactive_Pnl();
+    void nativeRating();
+    /// Opens the store page of this app.
+    void getRate();
+    bool checkPackageAppIsPresent(const std::string& package);
 
     /// The level index a pending Restart replays (the level whose result screen was showing), or
     /// -1; cleared by the read. The level controller asks for it when it starts a restart.
@@ -99,6 +118,8 @@ public:
 
     void Awake() override;
     static void bind(Binder<TransitionEffect>& b);
+    static void bindSkip(Binder<TransitionEffect>& b);    // level_skip.cpp
+    static void bindRating(Binder<TransitionEffect>& b);  // rating_prompt.cpp
 
 private:
     void onStart();
@@ -107,6 +128,8 @@ private:
     void hideSkip();
     void closeCurrentPanel();
     void stopShowSequence();
+    void replayShow();         // the result screen's show from its start (after the rating prompt)
+    Object* panelFrom(const Value& arg) const;
 
     int m_resultLevel = -1;   // level index of the result screen on show (game scene only)
     int m_restartLevel = -1;  // handed to the next game scene by Restart
