@@ -27,9 +27,9 @@ bool shown(const std::vector<Ref<Object>>& icons, size_t i) {
 }
 }  // namespace
 
-void Home::Awake() { instance.reset(this); }
-
-void Home::Start() {
+// The entrance starts as soon as the home screen exists.
+void Home::Awake() {
+    instance.reset(this);
     if (PlayBtn) tween::scale(PlayBtn.get(), 1.f, 0.5f).delay(0.2f).ease("spring").onComplete(this, "LowerBar");
     if (Title) tween::scale(Title.get(), 1.f, 1.f).ease("spring");
     InitialSetting();

@@ -59,7 +59,6 @@ public:
     bool isClosing() const { return m_closing; }
 
     void Awake() override;
-    void Start() override;
     void Update() override;
     static void bind(Binder<Home>& b);
 

@@ -1,0 +1,162 @@
+// The home screen on the real home scene: panels one at a time, the back key, the switches.
+#include "menus/home_fixture.h"
+
+#include "platform/tween.h"
+#include "platform/ui/image.h"
+
+using namespace zentle;
+using namespace zentle::testing;
+
+namespace {
+
+class HomeTest : public HomeFixture {};
+
+TEST_F(HomeTest, EntranceBringsTitlePlayAndBarFromNothing) {
+    enterHome(false);
+    Home* home = Home::instance.get();
+    EXPECT_FLOAT_EQ(home->PlayBtn->localScale().x, 0);
+    EXPECT_FLOAT_EQ(home->Title->localScale().x, 0);
+    run(2);
+    // Both pulse between 1 and their peak from here on.
+    EXPECT_GT(home->PlayBtn->localScale().x, 0.9f);
+    EXPECT_GT(home->Title->localScale().x, 0.9f);
+    EXPECT_TRUE(tween::isRunning(home->PlayBtn.get()));
+    for (Object* b : home->lowerBar->children()) EXPECT_NEAR(b->localScale().x, 1, 0.05f) << b->name;
+}
+
+TEST_F(HomeTest, LevelGridButtonWaitsForTheGrid) {
+    enterHome(false);
+    run(1);
+    tap(kLevelsButton);
+    EXPECT_FALSE(at(kLevelPnl)->activeInHierarchy());
+    run(1.2);
+    tap(kLevelsButton);
+    EXPECT_TRUE(at(kLevelPnl)->activeInHierarchy());
+    EXPECT_TRUE(Home::instance->isPnlOpen);
+}
+
+TEST_F(HomeTest, BackOpensTheExitQuestionAndBackAgainClosesIt) {
+    enterHome();
+    Object* exitPnl = at(kExitPnl);
+    back();
+    EXPECT_TRUE(exitPnl->activeInHierarchy());
+    EXPECT_TRUE(exitPnl->parent()->activeSelf());
+    run(1);
+    back();
+    EXPECT_TRUE(exitPnl->activeInHierarchy()) << "it fades out first";
+    run(0.3);
+    EXPECT_FALSE(exitPnl->activeInHierarchy());
+    EXPECT_FALSE(exitPnl->parent()->activeSelf());
+    EXPECT_FALSE(Home::instance->isPnlOpen);
+}
+
+TEST_F(HomeTest, BackClosesTheOpenPanelAndHidesItsCells) {
+    enterHome();
+    tap(kLevelsButton);
+    run(1.6);
+    Object* firstCell = at(std::string(kLevelPnl) + "/ScrollView/Content/#0/0");
+    EXPECT_NEAR(firstCell->localScale().x, 1, 0.05f);
+    back();
+    run(0.3);
+    EXPECT_FALSE(at(kLevelPnl)->activeInHierarchy());
+    EXPECT_FALSE(at(kExitPnl)->activeInHierarchy()) << "the first back only closes the panel";
+    EXPECT_FLOAT_EQ(firstCell->localScale().x, 0);
+}
+
+TEST_F(HomeTest, PanelButtonDuringAnotherPanelsCloseFadeDoesNothing) {
+    enterHome();
+    tap(kSettingsButton);
+    run(1);
+    Home* home = Home::instance.get();
+    home->Exitno();  // the settings panel's close
+    run(0.1);
+    ASSERT_TRUE(home->isPnlOpen);
+    home->OpenLevelPnl();
+    home->OpenMiniGamePnl();
+    home->OpenSettingPnl();
+    EXPECT_FALSE(at(kLevelPnl)->activeInHierarchy());
+    EXPECT_FALSE(at(kMiniPnl)->activeInHierarchy());
+    run(0.3);
+    EXPECT_FALSE(at(kSettingPnl)->activeInHierarchy());
+    EXPECT_FALSE(home->isPnlOpen);
+    tap(kMiniButton);
+    EXPECT_TRUE(at(kMiniPnl)->activeInHierarchy()) << "after the fade the panels open again";
+}
+
+TEST_F(HomeTest, ShadeFadesInOnOpenAndOutOnClose) {
+    enterHome();
+    tap(kSettingsButton);
+    Image* shade = at(kSettingPnl)->parent()->get<Image>();
+    ASSERT_NE(shade, nullptr);
+    run(1);
+    EXPECT_NEAR(shade->color.a, 0.375f, 0.03f);
+    run(1.1);
+    EXPECT_NEAR(shade->color.a, Home::kShadeAlpha, 0.01f);
+    Home::instance->Exitno();
+    run(0.125);
+    EXPECT_NEAR(shade->color.a, 0.375f, 0.06f);
+}
+
+struct SwitchCase {
+    const char* flipped;  // the switch the player turns off
+    const char* flippedKey;
+    const char* otherKey;
+};
+
+class HomeSwitchTest : public HomeFixture, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(HomeSwitchTest, OneSwitchOffLeavesTheOtherWorkingAcrossARestart) {
+    const SwitchCase c = GetParam();
+    const std::string other = std::string(c.flipped) == "Sound" ? "Music" : "Sound";
+    enterHome();
+    tap(kSettingsButton);
+    run(1.2);
+    const std::string row = std::string(kSettingPnl) + "/";
+    tap(row + c.flipped + "Row/Switch");
+    EXPECT_EQ(Prefs::getInt(c.flippedKey, 1), 0);
+    EXPECT_EQ(Prefs::getInt(c.otherKey, 1), 1);
+    EXPECT_TRUE(at(row + c.flipped + "Row/Switch/" + c.flipped + "Off")->activeSelf());
+    EXPECT_FALSE(at(row + c.flipped + "Row/Switch/" + c.flipped + "On")->activeSelf());
+    // The other one still turns off and on.
+    tap(row + other + "Row/Switch");
+    EXPECT_EQ(Prefs::getInt(c.otherKey, 1), 0);
+    tap(row + other + "Row/Switch");
+    EXPECT_EQ(Prefs::getInt(c.otherKey, 0), 1);
+
+    restartPrefs();
+    enterHome(false);
+    EXPECT_EQ(Prefs::getInt(c.flippedKey, 1), 0);
+    EXPECT_EQ(Prefs::getInt(c.otherKey, 0), 1);
+    EXPECT_TRUE(at(row + c.flipped + "Row/Switch/" + c.flipped + "Off")->activeSelf());
+    EXPECT_FALSE(at(row + c.flipped + "Row/Switch/" + c.flipped + "On")->activeSelf());
+    EXPECT_TRUE(at(row + other + "Row/Switch/" + other + "On")->activeSelf());
+    EXPECT_FALSE(at(row + other + "Row/Switch/" + other + "Off")->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, HomeSwitchTest,
+                         ::testing::Values(SwitchCase{"Sound", "IsSoundOn", "IsMusicOn"},
+                                           SwitchCase{"Music", "IsMusicOn", "IsSoundOn"}),
+                         [](const auto& info) { return std::string(info.param.flipped) + "Off"; });
+
+TEST_F(HomeTest, PlayLoadsTheGameScene) {
+    enterHome();
+    tap("HomeCanvas/SafeArea/PlayBtn");
+    run(0.1);
+    EXPECT_EQ(SceneManager::activeSceneName(), "ZentleLeft");
+}
+
+TEST_F(HomeTest, ExitYesQuits) {
+    enterHome();
+    back();
+    run(1.2);
+    tap(std::string(kExitPnl) + "/Yes");
+    EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST_F(HomeTest, ShareWithoutASharingComponentOnlyLogs) {
+    enterHome();
+    tap("HomeCanvas/SafeArea/LowerBar/Share");
+    EXPECT_TRUE(Log::contains("Sharing component is missing!"));
+}
+
+}  // namespace

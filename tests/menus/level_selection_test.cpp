@@ -1,0 +1,193 @@
+// The level and mini-game grids on the real home scene.
+#include "menus/home_fixture.h"
+
+#include <vector>
+
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/text.h"
+#include "state/models_tracking_list.h"
+
+using namespace zentle;
+using namespace zentle::testing;
+
+namespace {
+
+class LevelSelectionTest : public HomeFixture {
+protected:
+    Object* content() { return LevelSelection::instance->Content.get(); }
+    Object* miniContent() { return LevelSelection::instance->MiniContent.get(); }
+    static std::string label(Object* cell) { return cell->child(0)->get<Text>()->text; }
+    void finishLevels(int count) {
+        for (int m = 0; m < count; ++m) Prefs::setInt("LevelCompleted" + std::to_string(m), 1);
+    }
+};
+
+TEST_F(LevelSelectionTest, FreshInstallShowsFiftyOneOpenCellsAndAnEmptyLastRow) {
+    enterHome();
+    LevelSelection* ls = LevelSelection::instance.get();
+    ASSERT_EQ(content()->childCount(), 18u);
+    int shown = 0;
+    for (size_t r = 0; r < 18; ++r) {
+        Object* row = content()->child(r);
+        ASSERT_EQ(row->childCount(), 3u);
+        for (size_t j = 0; j < 3; ++j) {
+            Object* cell = row->child(j);
+            const int i = int(r * 3 + j);
+            if (i >= 51) {
+                EXPECT_FALSE(cell->activeSelf()) << "row 18 holds no level";
+                continue;
+            }
+            ++shown;
+            EXPECT_EQ(label(cell), " Level " + std::to_string(i + 1));
+            EXPECT_EQ(cell->name, std::to_string(i));
+            EXPECT_EQ(cell->tag, "Full");
+            EXPECT_EQ(cell->get<Image>()->sprite, ls->CurLevelIcon) << "no level picture yet";
+            EXPECT_FALSE(cell->child(1)->activeSelf());
+            EXPECT_TRUE(cell->child(2)->activeSelf());
+            EXPECT_EQ(cell->child(2)->get<Image>()->sprite, ls->CurLevelLockIcon);
+            EXPECT_FLOAT_EQ(cell->localScale().x, 0) << "cells appear only when the panel opens";
+        }
+    }
+    EXPECT_EQ(shown, 51);
+    EXPECT_EQ(label(content()->child(0)->child(0)), " Level 1");
+    EXPECT_EQ(label(content()->child(16)->child(2)), " Level 51");
+}
+
+TEST_F(LevelSelectionTest, FinishedLevelShowsItsOwnPictureEvenAfterTheRunWraps) {
+    // Model 10 sits at some place of the run; the run itself has wrapped back to level 0.
+    Prefs::setInt("LevelCompleted10", 1);
+    GlobalValues::storeZentleLevel(51);
+    enterHome();
+    int index = -1;
+    for (int i = 0; i < 51; ++i)
+        if (ModelsTrackingList::modelOf(i) == 10) index = i;
+    ASSERT_GE(index, 0);
+    Object* cell = content()->child(size_t(index / 3))->child(size_t(index % 3));
+    EXPECT_EQ(cell->tag, "Full");
+    EXPECT_FALSE(cell->child(1)->activeSelf());
+    EXPECT_FALSE(cell->child(2)->activeSelf());
+    EXPECT_NE(cell->get<Image>()->sprite, LevelSelection::instance->CurLevelIcon);
+    EXPECT_EQ(LevelSelection::instance->Cur_level, 0);
+}
+
+TEST(LevelSelectionThresholds, FollowTheListLength) {
+    struct Case { int entries; std::vector<int> thresholds; };
+    const Case cases[] = {{4, {12, 23, 34, 45}}, {5, {10, 19, 28, 37, 46}}, {3, {17, 33, 49}}, {1, {51}}};
+    for (const Case& c : cases)
+        for (int k = 0; k < c.entries; ++k)
+            EXPECT_EQ(LevelSelection::threshold(51 / c.entries, k), c.thresholds[size_t(k)]) << c.entries << " entries, k " << k;
+}
+
+struct UnlockCase {
+    int entries;
+    int finished;
+    int unlockedBefore;  // "MiniGame" + k already stored for k below this
+    int expectUnlocked;  // -1: none this visit
+};
+
+class MiniGameUnlockTest : public LevelSelectionTest, public ::testing::WithParamInterface<UnlockCase> {};
+
+TEST_P(MiniGameUnlockTest, AtMostOnePerVisitAtItsThreshold) {
+    const UnlockCase c = GetParam();
+    finishLevels(c.finished);
+    for (int k = 0; k < c.unlockedBefore; ++k) Prefs::setInt("MiniGame" + std::to_string(k), 1);
+    enterHome(false);
+    LevelSelection* ls = LevelSelection::instance.get();
+    const std::vector<std::string> all{"Spa", "Dress_Up", "Make_Up", "Coloring", "Runner"};
+    ls->Mini_Scene.assign(all.begin(), all.begin() + c.entries);
+    run(2.1);
+    for (int k = 0; k < c.entries; ++k) {
+        const bool expected = k < c.unlockedBefore || k == c.expectUnlocked;
+        EXPECT_EQ(Prefs::getInt("MiniGame" + std::to_string(k), 0), expected ? 1 : 0) << "k " << k;
+    }
+    Toast* toast = Toast::instance.get();
+    ASSERT_NE(toast, nullptr);
+    if (c.expectUnlocked >= 0)
+        EXPECT_EQ(toast->message, all[size_t(c.expectUnlocked)] + " unlocked. get ready for more fun!");
+    else
+        EXPECT_EQ(toast->message, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Thresholds, MiniGameUnlockTest,
+    ::testing::Values(UnlockCase{4, 11, 0, -1}, UnlockCase{4, 12, 0, 0}, UnlockCase{4, 23, 0, 0},  // one per visit
+                      UnlockCase{4, 23, 1, 1}, UnlockCase{4, 22, 1, -1}, UnlockCase{4, 45, 3, 3},
+                      UnlockCase{5, 9, 0, -1}, UnlockCase{5, 10, 0, 0}, UnlockCase{5, 19, 1, 1},
+                      UnlockCase{5, 28, 2, 2}, UnlockCase{5, 37, 3, 3}, UnlockCase{5, 45, 4, -1},
+                      UnlockCase{5, 46, 4, 4}, UnlockCase{5, 51, 5, -1}));
+
+TEST_F(LevelSelectionTest, VisitsUnlockOneMiniGameEach) {
+    finishLevels(23);  // both the first and the second threshold of four entries are met
+    for (int visit = 0; visit < 3; ++visit) {
+        enterHome(false);
+        LevelSelection::instance->Mini_Scene = {"Spa", "Dress_Up", "Make_Up", "Coloring"};
+        run(2.1);
+        EXPECT_EQ(Prefs::getInt("MiniGame0", 0), 1);
+        EXPECT_EQ(Prefs::getInt("MiniGame1", 0), visit >= 1 ? 1 : 0) << "visit " << visit;
+        EXPECT_EQ(Prefs::getInt("MiniGame2", 0), 0);
+    }
+}
+
+TEST_F(LevelSelectionTest, OddListGetsItsLastCellAndAnEmptyListBuildsNothing) {
+    enterHome(false);
+    LevelSelection* ls = LevelSelection::instance.get();
+    ASSERT_EQ(ls->Mini_Scene.size(), 5u);
+    run(2.1);
+    ASSERT_EQ(miniContent()->childCount(), 3u);
+    Object* last = miniContent()->child(2);
+    EXPECT_TRUE(last->child(0)->activeSelf());
+    EXPECT_EQ(last->child(0)->name, "4");
+    EXPECT_EQ(last->child(0)->tag, "MiniGame");
+    EXPECT_EQ(label(last->child(0)), "Runner");
+    EXPECT_NE(last->child(0)->child(1)->get<Image>()->sprite, nullptr) << "MiniGame_Icon/Runner";
+    EXPECT_FALSE(last->child(1)->activeSelf());
+
+    enterHome(false);
+    LevelSelection::instance->Mini_Scene.clear();
+    run(2.1);
+    EXPECT_EQ(miniContent()->childCount(), 0u);
+    EXPECT_EQ(LevelSelection::instance->miniGame_Offset, 0);
+    EXPECT_EQ(content()->childCount(), 18u) << "the level grid is built all the same";
+}
+
+TEST_F(LevelSelectionTest, MiniGameCellOpensItsScene) {
+    enterHome();
+    tap(kMiniButton);
+    run(2.1);
+    tap(miniContent()->child(1)->child(1));  // Coloring
+    run(0.3);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Coloring");
+    bool sent = false;
+    for (auto& e : Analytics::get().events()) sent |= e.name.ends_with(":Open Mini Game:3");
+    EXPECT_TRUE(sent);
+}
+
+TEST_F(LevelSelectionTest, OpeningLevelTwentyKeepsTheScrollPositionForTheNextVisit) {
+    enterHome();
+    tap(kLevelsButton);
+    run(1.6);
+    auto* scroll = LevelSelection::instance->ScrollRect.get();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-4) << "a fresh install starts at the top";
+    // Scroll down to row 7 (levels 19 .. 21) and pick level index 20.
+    Object* cell = content()->child(6)->child(2);
+    ASSERT_EQ(cell->name, "20");
+    scroll->setVerticalNormalizedPosition(0.68f);
+    run(0.1);
+    const float pos = scroll->verticalNormalizedPosition();
+    tap(cell);
+    run(0.3);
+    EXPECT_EQ(SceneManager::activeSceneName(), "ZentleLeft");
+    EXPECT_TRUE(GlobalValues::isLevelSelected);
+    EXPECT_EQ(GlobalValues::CurLevelSelected, 20);
+    EXPECT_NEAR(Prefs::getFloat("ScrollPosition", -1), pos, 1e-5);
+
+    enterHome();
+    tap(kLevelsButton);
+    run(0.6);
+    EXPECT_NEAR(LevelSelection::instance->ScrollRect->verticalNormalizedPosition(), pos, 1e-3);
+}
+
+}  // namespace
