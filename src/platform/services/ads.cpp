@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/log.h"
+#include "platform/services/ad_overlay.h"
 #include "platform/system.h"
 #include "platform/time.h"
 
@@ -82,7 +83,10 @@ void Ads::start(AdKind kind, RewardCallback onDone) {
     m_remaining = kAdSeconds;
     m_onDone = std::move(onDone);
     ++m_shown;
-    if (Engine* e = Engine::current()) e->system<AdsSystem>();
+    if (Engine* e = Engine::current()) {
+        e->system<AdsSystem>();
+        e->system<AdOverlay>();  // the placeholder's picture
+    }
 }
 
 void Ads::update(double realDt) {
