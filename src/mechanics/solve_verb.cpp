@@ -36,10 +36,24 @@ public:
         m_host.advanceFrames(n);
         m_frames += n;
     }
+    /// A drag over 0.3 s; an item that already lies on its drop point (a rejected drop) is
+    /// taken away and brought back, so that the drag really begins.
     void drag(Vec2 from, Vec2 to) {
-        m_host.drag(from, to, 0.3f);
-        m_frames += 20;  // press, ~18 moves, release
-        frames(kFramesBetween);
+        m_host.pointer(PointerPhase::Down, from);
+        frames(1);
+        std::vector<Vec2> path;
+        if (Vec2::distance(from, to) < 40) path.push_back(from + Vec2{0, from.y > 960 ? -120.f : 120.f});
+        path.push_back(to);
+        Vec2 at = from;
+        for (Vec2 next : path) {
+            for (int i = 1; i <= 18; ++i) {
+                m_host.pointer(PointerPhase::Move, Vec2::lerp(at, next, float(i) / 18.f));
+                frames(1);
+            }
+            at = next;
+        }
+        m_host.pointer(PointerPhase::Up, to);
+        frames(1 + kFramesBetween);
     }
     void tap(Vec2 p) {
         m_host.tap(p);
