@@ -58,8 +58,9 @@ void SafeAreaPanel::RefreshPanel(Rect safeArea) {
     // anchored places once the panel's rectangle has changed.
     std::vector<std::pair<RectTransform*, Vec2>> inner;
     collectAnchored(&object(), inner);
-    _rectTransform->anchorMin = {safeArea.x / w, safeArea.y / h};
-    _rectTransform->anchorMax = {(safeArea.x + safeArea.w) / w, (safeArea.y + safeArea.h) / h};
+    // A safe area reaching past the window is cut to it.
+    _rectTransform->anchorMin = {clamp01(safeArea.x / w), clamp01(safeArea.y / h)};
+    _rectTransform->anchorMax = {clamp01((safeArea.x + safeArea.w) / w), clamp01((safeArea.y + safeArea.h) / h)};
     _rectTransform->sizeDelta = {0, 0};
     _rectTransform->setAnchoredPosition({0, 0});
     for (auto& [r, p] : inner) r->setAnchoredPosition(p);

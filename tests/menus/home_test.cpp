@@ -1,6 +1,8 @@
 // The home screen on the real home scene: panels one at a time, the back key, the switches.
 #include "menus/home_fixture.h"
 
+#include "platform/services/links.h"
+#include "platform/services/settings.h"
 #include "platform/tween.h"
 #include "platform/ui/image.h"
 
@@ -151,6 +153,18 @@ TEST_F(HomeTest, ExitYesQuits) {
     run(1.2);
     tap(std::string(kExitPnl) + "/Yes");
     EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST_F(HomeTest, RateAndLikeOpenTheConfiguredPages) {
+    std::vector<std::string> opened;
+    Links::setOpener([&](const std::string& url) { opened.push_back(url); });
+    enterHome();
+    tap("HomeCanvas/SafeArea/LowerBar/Rate");
+    tap("HomeCanvas/SafeArea/LowerBar/Like");
+    Links::setOpener(nullptr);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], Settings::storeUrl());
+    EXPECT_EQ(opened[1], Settings::socialUrl());
 }
 
 TEST_F(HomeTest, ShareWithoutASharingComponentOnlyLogs) {
