@@ -76,6 +76,7 @@ public:
         }
         m_ctx.objectPath = savedPath.empty() ? obj->name : savedPath + "/" + obj->name;
 
+        const Value* rectEntry = nullptr;
         for (auto& [key, v] : e.members()) {
             if (key == "name" || key == "template" || key == "components" || key == "children") continue;
             if (key == "tag") {
@@ -106,12 +107,13 @@ public:
                     obj->m_localScale = s;
                 }
             } else if (key == "rect") {
-                readRect(v, *obj);
+                rectEntry = &v;  // after "pos", whatever the key order
             } else {
                 fieldError(key, "unknown key (expected name, tag, layer, active, pos, rot, scale, rect, components, "
                                 "children or template)");
             }
         }
+        if (rectEntry) readRect(*rectEntry, *obj, e.has("pos"));
         obj->invalidateWorld();
 
         if (const Value* comps = e.find("components")) {
@@ -174,7 +176,9 @@ private:
         return root;
     }
 
-    void readRect(const Value& v, Object& obj) {
+    /// Without its own "pos" a rectangle sits at its anchors (anchored position 0, as on any UI
+    /// canvas), unless the entry placed it with a plain "pos".
+    void readRect(const Value& v, Object& obj, bool entryHasPos) {
         if (!v.isObject()) {
             fieldError("rect", "expected an object, found " + describeFound(v));
             return;
@@ -186,8 +190,12 @@ private:
         readVec2(v, "anchorMax", r.anchorMax, m_ctx);
         readVec2(v, "pivot", r.pivot, m_ctx);
         readVec2(v, "size", r.sizeDelta, m_ctx);
-        Vec2 pos;
-        if (v.has("pos") && readVec2(v, "pos", pos, m_ctx)) r.setAnchoredPosition(pos);
+        Vec2 pos{0, 0};
+        if (v.has("pos")) {
+            if (readVec2(v, "pos", pos, m_ctx)) r.setAnchoredPosition(pos);
+        } else if (!entryHasPos) {
+            r.setAnchoredPosition(pos);
+        }
         for (auto& [k, _] : v.members())
             if (k != "anchor" && k != "anchorMin" && k != "anchorMax" && k != "pivot" && k != "size" && k != "pos")
                 fieldError("rect." + k, "unknown key (expected anchor, anchorMin, anchorMax, pivot, pos or size)");

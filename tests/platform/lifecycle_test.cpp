@@ -170,3 +170,19 @@ TEST(LoaderErrors, HugeNumbersAreAnErrorNotACrash) {
     EXPECT_TRUE(v.isNull());
     EXPECT_FALSE(err.empty());
 }
+
+TEST(LoaderRects, ARectWithoutPosSitsAtItsAnchors) {
+    Engine engine;
+    std::string err;
+    Template t;
+    t.file = "rect.json";
+    t.root = Value::parseJson(R"({"name":"P","rect":{"size":[1000,2000]},"children":[
+        {"name":"TopLeft","rect":{"anchor":[0,1],"pivot":[0,1],"size":[100,50]}},
+        {"name":"Placed","pos":[30,40,0],"rect":{"anchor":[0,1],"size":[10,10]}},
+        {"name":"Anchored","rect":{"anchor":[1,0],"pos":[-20,10],"size":[10,10]}}]})", &err);
+    Object* p = Loader::instantiate(t, nullptr);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->find("TopLeft")->localPosition().xy(), Vec2(-500, 1000));
+    EXPECT_EQ(p->find("Placed")->localPosition().xy(), Vec2(30, 40)) << "a plain pos is kept";
+    EXPECT_EQ(p->find("Anchored")->localPosition().xy(), Vec2(480, -990));
+}
