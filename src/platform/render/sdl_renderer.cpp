@@ -298,6 +298,9 @@ PixelImage OffscreenTarget::read() const {
         std::memcpy(&img.pixels[static_cast<size_t>(y) * m_w],
                     static_cast<const Uint8*>(m_surface->pixels) + y * m_surface->pitch, static_cast<size_t>(m_w) * 4);
     SDL_UnlockSurface(m_surface);
+    // A screen has no alpha: blending over the opaque clear leaves it a step below 255 here and
+    // there (software rounding), which a screenshot must not carry.
+    for (Color32& p : img.pixels) p.a = 255;
     return img;
 }
 
