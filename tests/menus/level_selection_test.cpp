@@ -69,6 +69,9 @@ TEST_F(LevelSelectionTest, FinishedLevelShowsItsOwnPictureEvenAfterTheRunWraps) 
     EXPECT_FALSE(cell->child(1)->activeSelf());
     EXPECT_FALSE(cell->child(2)->activeSelf());
     EXPECT_NE(cell->get<Image>()->sprite, LevelSelection::instance->CurLevelIcon);
+    if (!Resources::findFile("Level Images/10", {".png"}).empty()) {
+        EXPECT_NE(cell->get<Image>()->sprite, nullptr) << "the picture built for model 10";
+    }
     EXPECT_EQ(LevelSelection::instance->Cur_level, 0);
 }
 
@@ -183,11 +186,31 @@ TEST_F(LevelSelectionTest, OpeningLevelTwentyKeepsTheScrollPositionForTheNextVis
     EXPECT_TRUE(GlobalValues::isLevelSelected);
     EXPECT_EQ(GlobalValues::CurLevelSelected, 20);
     EXPECT_NEAR(Prefs::getFloat("ScrollPosition", -1), pos, 1e-5);
+    bool sent = false;
+    for (auto& e : Analytics::get().events()) sent |= e.name.ends_with(":Open Level:20");
+    EXPECT_TRUE(sent);
 
     enterHome();
     tap(kLevelsButton);
     run(0.6);
     EXPECT_NEAR(LevelSelection::instance->ScrollRect->verticalNormalizedPosition(), pos, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+// The mini-game counter counts models 0 .. 50, so the home scene's table holds each exactly once.
+TEST_F(LevelSelectionTest, HomeLevelTableHoldsEveryModelOnce) {
+    enterHome(false);
+    std::vector<int> seen(51, 0);
+    for (int i = 0; i < 51; ++i) {
+        const int m = ModelsTrackingList::modelOf(i);
+        ASSERT_GE(m, 0);
+        ASSERT_LT(m, 51);
+        ++seen[size_t(m)];
+    }
+    for (int m = 0; m < 51; ++m) EXPECT_EQ(seen[size_t(m)], 1) << "model " << m;
 }
 
 }  // namespace
