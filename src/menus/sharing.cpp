@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "menus/sounds_manager.h"
+#include "platform/backend/script_verbs.h"
 #include "platform/loader.h"
 #include "platform/log.h"
 #include "platform/screen.h"
@@ -182,5 +183,23 @@ void SharePanel::bind(Binder<SharePanel>& b) {
 }
 
 ZENTLE_COMPONENT(SharePanel)
+
+namespace {
+
+// Script verb "share": shares the current frame the way the home screen's share button would.
+const bool kShareVerb = ScriptVerbs::add(
+    "share",
+    [](ScriptCall& c) {
+        Sharing* s = Sharing::sharing.get();
+        if (!s) return ScriptResult::failed("there is no sharing component");
+        s->ShareScreenshotWithText(nullptr, false);
+        c.host.advanceFrames(1);
+        return ScriptResult::ok();
+    },
+    [](const std::vector<std::string>& args, const std::string&) -> std::string {
+        return args.empty() ? "" : "share takes no arguments";
+    });
+
+}  // namespace
 
 }  // namespace zentle
