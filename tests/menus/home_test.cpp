@@ -1,6 +1,9 @@
 // The home screen on the real home scene: panels one at a time, the back key, the switches.
 #include "menus/home_fixture.h"
 
+#include "menus/sounds_manager.h"
+#include "platform/audio_source.h"
+#include "platform/loader.h"
 #include "platform/services/links.h"
 #include "platform/services/settings.h"
 #include "platform/tween.h"
@@ -139,6 +142,26 @@ INSTANTIATE_TEST_SUITE_P(Switches, HomeSwitchTest,
                          ::testing::Values(SwitchCase{"Sound", "IsSoundOn", "IsMusicOn"},
                                            SwitchCase{"Music", "IsMusicOn", "IsSoundOn"}),
                          [](const auto& info) { return std::string(info.param.flipped) + "Off"; });
+
+TEST_F(HomeTest, SwitchesMuteTheSoundObjectAtOnce) {
+    Object* sound = Loader::instantiate("Persistent/SoundObject", nullptr);
+    ASSERT_NE(sound, nullptr);
+    engine.dontDestroyOnLoad(sound);
+    SoundsManager* sm = SoundsManager::controller.get();
+    ASSERT_NE(sm, nullptr);
+    enterHome();
+    tap(kSettingsButton);
+    run(1.2);
+    const std::string row = std::string(kSettingPnl) + "/";
+    tap(row + "MusicRow/Switch");
+    EXPECT_TRUE(sm->backgroundSource->mute);
+    EXPECT_FALSE(sm->clickSource->mute);
+    tap(row + "SoundRow/Switch");
+    EXPECT_TRUE(sm->clickSource->mute);
+    tap(row + "MusicRow/Switch");
+    EXPECT_FALSE(sm->backgroundSource->mute);
+    EXPECT_TRUE(sm->clickSource->mute);
+}
 
 TEST_F(HomeTest, PlayLoadsTheGameScene) {
     enterHome();
