@@ -77,7 +77,7 @@ void GameController::Lvl_initialization() {
     }
     ChildReference = level->child(0);
     if (modelInfo->isReference) LevelReference = level->child(1);
-    TotalObj = modelInfo->TotalObjs;
+    TotalObj = modelInfo->objectsToPlace();
 
     if (ProgressTxt) ProgressTxt->text = std::to_string(Objcount) + "/" + std::to_string(TotalObj);
     if (Background)

@@ -14,6 +14,11 @@ int ModelInfo::countItems() const {
     return n;
 }
 
+int ModelInfo::objectsToPlace() const {
+    if (isDrawer) return TotalObjs;
+    return const_cast<ModelInfo*>(this)->engineState().awoken ? TotalObjs : countItems();
+}
+
 void ModelInfo::Awake() {
     Instance.reset(this);
     // Drawer levels set their total on the template; every other level counts its items.

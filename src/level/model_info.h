@@ -37,6 +37,9 @@ public:
 
     /// Items in all groups of the item root (child 0): what a non-drawer level counts.
     int countItems() const;
+    /// TotalObjs as the descriptor's creation step computes it, also while the template has not
+    /// woken yet (copied under a hidden canvas, e.g. behind the loading cover).
+    int objectsToPlace() const;
 
     void Awake() override;
     static void bind(Binder<ModelInfo>& b);

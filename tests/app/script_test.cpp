@@ -255,6 +255,7 @@ TEST_F(Script, SceneOptionScreenshotsAndStartUpErrors) {
 }
 
 TEST(ScriptParse, QuotedWordsHoldBlanksAndTextsKeepTheirRest) {
+    addBuiltinScriptVerbs();
     std::vector<ScriptLine> lines;
     std::string err;
     ASSERT_TRUE(parseScript("tapobj \"Level 0/Items/Right Channel\"\nexpect text \"Canvas/Big Title\" Hello  there\n",

@@ -213,6 +213,20 @@ TEST_F(GameControllerTest, LaterEntriesOfTheGameSceneAreCoveredForFourSeconds) {
     EXPECT_TRUE(gc->mainCanvas->child(0)->activeSelf());
 }
 
+TEST_F(GameControllerTest, ALevelLoadedBehindTheCoverStillCountsItsObjects) {
+    // The cover hides the game canvas (and the background the level is copied under) before the
+    // level starts: the level must still know how many objects it has.
+    tutorialDone();
+    GameController* first = enterGameScene();
+    const int total = first->TotalObj;
+    ASSERT_GT(total, 0);
+    GameController* gc = enterGameScene();
+    EXPECT_FALSE(gc->mainCanvas->child(0)->activeSelf());
+    EXPECT_EQ(gc->TotalObj, total);
+    run(4.1);
+    EXPECT_EQ(gc->modelInfo->TotalObjs, total);
+}
+
 TEST_F(GameControllerTest, SceneStartAndRestartWithoutLevelControllerAreSafe) {
     ASSERT_TRUE(SceneManager::loadSceneNow("Home"));
     ASSERT_FALSE(GameController::Instance);
