@@ -84,6 +84,12 @@ void Home::closeCurrent() {
 }
 
 void Home::fadeShade(Object* shade, float from, float to, float seconds) {
+    // A close cut short by another fade still hides its panel.
+    if (m_pendingClose) {
+        auto finish = std::move(m_pendingClose);
+        m_pendingClose = nullptr;
+        if (tween::isRunning(m_shadeFade)) finish();
+    }
     if (m_shadeFade) tween::stop(m_shadeFade);
     Image* img = shade ? shade->get<Image>() : nullptr;
     if (!img) return;
@@ -99,21 +105,21 @@ void Home::openPanel(Object* panel) {
         Log::line("Home.openPanel: no panel.");
         return;
     }
+    Object* shade = panel->parent();
+    fadeShade(shade, 0, kShadeAlpha, 2);
     isPnlOpen = true;
     m_closing = false;
     if (SoundsManager* s = SoundsManager::controller.get()) s->panelSound();
     CurPnl.reset(panel);
-    Object* shade = panel->parent();
     if (shade) shade->setActive(true);
     panel->setActive(true);
     // Every opening pops the panel from nothing.
     panel->setLocalScale({0, 0, 0});
     tween::scale(panel, 1.f, 1.f).ease("spring");
-    fadeShade(shade, 0, kShadeAlpha, 2);
 }
 
 void Home::closepanel(Object* panel) {
-    if (!panel) return;
+    if (!panel || m_closing) return;  // one close fade at a time
     if (SoundsManager* s = SoundsManager::controller.get()) s->panelSound();
     m_closing = true;
     Object* shade = panel->parent();
@@ -125,11 +131,16 @@ void Home::closepanel(Object* panel) {
         if (self) {
             self->isPnlOpen = false;
             self->m_closing = false;
+            self->m_pendingClose = nullptr;
         }
     };
     fadeShade(shade, kShadeAlpha, 0, kCloseFadeSeconds);
-    if (m_shadeFade) tween::Builder(m_shadeFade).onComplete(done);
-    else done();
+    if (!m_shadeFade) {
+        done();
+        return;
+    }
+    m_pendingClose = done;
+    tween::Builder(m_shadeFade).onComplete(done);
 }
 
 void Home::OpenSettingPnl() {

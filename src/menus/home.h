@@ -7,6 +7,7 @@
 // One panel at a time: the open operations refuse while isPnlOpen holds, and closing clears it
 // only when the shade's fade has finished (0.25 s). Every panel sits inside a parent whose Image
 // is a full-screen black shade.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,7 @@ private:
     void fadeShade(Object* shade, float from, float to, float seconds);
     void closeCurrent();
     TweenId m_shadeFade;
+    std::function<void()> m_pendingClose;  // hides the panel whose close fade is running
     bool m_closing = false;
 };
 

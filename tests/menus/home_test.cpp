@@ -88,6 +88,24 @@ TEST_F(HomeTest, PanelButtonDuringAnotherPanelsCloseFadeDoesNothing) {
     EXPECT_TRUE(at(kMiniPnl)->activeInHierarchy()) << "after the fade the panels open again";
 }
 
+TEST_F(HomeTest, OpeningDuringACloseFadeStillHidesTheClosingPanel) {
+    enterHome();
+    Home* home = Home::instance.get();
+    home->openPanel(at(kSettingPnl));
+    run(1);
+    home->closepanel(at(kSettingPnl));
+    run(0.1);
+    home->openPanel(at(kExitPnl));  // the generic operation does not wait for the fade
+    EXPECT_FALSE(at(kSettingPnl)->activeInHierarchy());
+    EXPECT_TRUE(at(kExitPnl)->activeInHierarchy());
+    EXPECT_TRUE(home->isPnlOpen);
+    run(2.1);
+    back();
+    run(0.3);
+    EXPECT_FALSE(at(kExitPnl)->activeInHierarchy());
+    EXPECT_FALSE(home->isPnlOpen);
+}
+
 TEST_F(HomeTest, ShadeFadesInOnOpenAndOutOnClose) {
     enterHome();
     tap(kSettingsButton);
