@@ -6,7 +6,7 @@ file(GLOB zentle_level_templates CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets
 
 # Picture sizes: the hint panel and the result picture keep the aspect of what they are given.
 set(ZENTLE_HINT_PICTURE_SIZE 600 900)
-set(ZENTLE_RESULT_PICTURE_SIZE 500 750)
+set(ZENTLE_RESULT_PICTURE_SIZE 600 600)
 
 set(zentle_level_picture_outputs)
 set(zentle_level_picture_dir "${CMAKE_BINARY_DIR}/level_pictures")

@@ -28,12 +28,32 @@ constexpr int kCanvasW = 1080, kCanvasH = 1920;
 // The level's own area on the canvas (below the HUD): its middle, in canvas y (up).
 constexpr float kContentMiddleY = 850;
 
+/// Grows r to take in the rectangle's corners (canvas units).
+void include(Rect& r, bool& any, const Object& o) {
+    if (!o.rect()) return;
+    Vec3 c[4];
+    o.rect()->worldCorners(c);
+    for (const Vec3& p : c) {
+        if (!any) {
+            r = {p.x, p.y, 0, 0};
+            any = true;
+            continue;
+        }
+        const float x0 = std::min(r.x, p.x), y0 = std::min(r.y, p.y);
+        const float x1 = std::max(r.x + r.w, p.x), y1 = std::max(r.y + r.h, p.y);
+        r = {x0, y0, x1 - x0, y1 - y0};
+    }
+}
+
 /// Puts every item where its target is, at the target's angle and scale 1; like items share out
-/// the slots of their target in slot order. Clear-out items are gone in a solved level.
-void solve(Object& level) {
+/// the slots of their target in slot order. Clear-out items are gone in a solved level. Returns
+/// the canvas rectangle the placed items cover (empty when none was placed).
+Rect solve(Object& level) {
+    Rect covered{};
+    bool any = false;
     Object* items = level.child(0);
     Object* targets = level.child(1);
-    if (!items) return;
+    if (!items) return covered;
     std::map<Object*, size_t> slotsUsed;
     for (Object* group : items->children()) {
         Object* tg = targets ? targets->child(static_cast<size_t>(group->siblingIndex())) : nullptr;
@@ -59,24 +79,40 @@ void solve(Object& level) {
             }
             item->setPosition(place->position());
             item->setEulerAngles(place->eulerAngles());
+            include(covered, any, *item);
         }
     }
     if (targets) targets->setActive(false);
+    return covered;
 }
 
-/// The part of the canvas picture with the output's shape, as large as fits, around the level's
-/// content, scaled to w x h by averaging.
-PixelImage cropAndScale(const PixelImage& src, int w, int h) {
+/// The part of the canvas picture with the output's shape around where the items were put (focus,
+/// canvas units, with a margin), or as large as fits around the level's content when nothing was
+/// placed; scaled to w x h by averaging.
+PixelImage cropAndScale(const PixelImage& src, int w, int h, Rect focus) {
     const float aspect = float(w) / float(h);
+    const float scale = float(src.height) / float(kCanvasH);
     float cw = float(src.width), ch = cw / aspect;
+    float midX = float(src.width) / 2, midRow = (float(kCanvasH) - kContentMiddleY) * scale;
+    if (focus.w > 0 && focus.h > 0) {
+        // The placed things with a fifth of margin, never closer than 500 canvas units.
+        constexpr float kMinSide = 500;
+        const float fw = std::max(focus.w * 1.2f, kMinSide) * scale, fh = std::max(focus.h * 1.2f, kMinSide) * scale;
+        cw = std::max(fw, fh * aspect);
+        ch = cw / aspect;
+        midX = (focus.x + focus.w / 2) * scale;
+        midRow = (float(kCanvasH) - (focus.y + focus.h / 2)) * scale;
+    }
+    if (cw > float(src.width)) {
+        cw = float(src.width);
+        ch = cw / aspect;
+    }
     if (ch > float(src.height)) {
         ch = float(src.height);
         cw = ch * aspect;
     }
-    const float scale = float(src.height) / float(kCanvasH);
-    const float midRow = (float(kCanvasH) - kContentMiddleY) * scale;
     const float top = std::clamp(midRow - ch / 2, 0.f, float(src.height) - ch);
-    const float left = (float(src.width) - cw) / 2;
+    const float left = std::clamp(midX - cw / 2, 0.f, float(src.width) - cw);
     PixelImage out;
     out.width = w;
     out.height = h;
@@ -205,7 +241,7 @@ ScriptResult renderLevel(ScriptCall& c) {
         if (level->rect()) level->rect()->setAnchoredPosition({0, 0});
         else level->setLocalPosition({0, 0, 0});
         if (auto* info = level->get<ModelInfo>()) bg->color = info->Bg_Color;
-        solve(*level);
+        const Rect placed = solve(*level);
         const PixelImage full = renderTiled(*zoom, dynamic_cast<HeadlessHost*>(&c.host));
         if (full.width <= 0) {
             error = "render-level: the offscreen renderer gave no picture (see the log)";
@@ -214,7 +250,7 @@ ScriptResult renderLevel(ScriptCall& c) {
             const std::filesystem::path out(file);
             if (out.has_parent_path()) std::filesystem::create_directories(out.parent_path(), ec);
             std::string why;
-            if (!cropAndScale(full, w, h).savePng(file, &why)) error = "render-level: " + why;
+            if (!cropAndScale(full, w, h, placed).savePng(file, &why)) error = "render-level: " + why;
         }
     }
     engine.destroyImmediate(root);
