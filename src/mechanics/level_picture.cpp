@@ -136,6 +136,39 @@ PixelImage cropAndScale(const PixelImage& src, int w, int h, Rect focus) {
     return out;
 }
 
+/// The picture on a white card with rounded corners: a border of `border` pixels, transparent
+/// outside the card (edges smoothed over a pixel), so it reads as a photo of the level.
+PixelImage onCard(const PixelImage& inner, int border, float radius) {
+    PixelImage out;
+    out.width = inner.width + 2 * border;
+    out.height = inner.height + 2 * border;
+    out.pixels.assign(size_t(out.width) * size_t(out.height), Color32{0, 0, 0, 0});
+    // Coverage of a rounded rectangle [x0, x1] x [y0, y1] with corner radius r at a pixel centre.
+    auto coverage = [](float px, float py, float x0, float y0, float x1, float y1, float r) {
+        const float cx = std::clamp(px, x0 + r, x1 - r), cy = std::clamp(py, y0 + r, y1 - r);
+        const float d = std::hypot(px - cx, py - cy) - r;
+        const float edge = std::max({x0 - px, px - x1, y0 - py, py - y1});
+        return std::clamp(0.5f - std::max(d, edge), 0.f, 1.f);
+    };
+    const float W = float(out.width), H = float(out.height), b = float(border);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+            const float card = coverage(px, py, 0, 0, W, H, radius);
+            if (card <= 0) continue;
+            const float pic = coverage(px, py, b, b, W - b, H - b, std::max(1.f, radius - b));
+            Color32 c{255, 255, 255, 255};
+            if (pic > 0) {
+                const Color32 s = inner.at(std::clamp(x - border, 0, inner.width - 1), std::clamp(y - border, 0, inner.height - 1));
+                auto mix = [&](unsigned char a, unsigned char w) { return static_cast<unsigned char>(float(a) * pic + float(w) * (1 - pic)); };
+                c = {mix(s.r, 255), mix(s.g, 255), mix(s.b, 255), 255};
+            }
+            c.a = static_cast<unsigned char>(255.f * card);
+            out.pixels[size_t(y) * size_t(out.width) + size_t(x)] = c;
+        }
+    return out;
+}
+
 void stretch(RectTransform& r) {
     r.anchorMin = {0, 0};
     r.anchorMax = {1, 1};
@@ -250,7 +283,12 @@ ScriptResult renderLevel(ScriptCall& c) {
             const std::filesystem::path out(file);
             if (out.has_parent_path()) std::filesystem::create_directories(out.parent_path(), ec);
             std::string why;
-            if (!cropAndScale(full, w, h, placed).savePng(file, &why)) error = "render-level: " + why;
+            // A card border of about 3% of the shorter side.
+            const int border = std::max(2, std::min(w, h) / 32);
+            const PixelImage picture =
+                onCard(cropAndScale(full, std::max(1, w - 2 * border), std::max(1, h - 2 * border), placed), border,
+                       float(std::min(w, h)) / 12.f);
+            if (!picture.savePng(file, &why)) error = "render-level: " + why;
         }
     }
     engine.destroyImmediate(root);
