@@ -11,6 +11,7 @@
 #include "level/game_controller.h"
 #include "level/transition_effect.h"
 #include "mechanics/drag_drop.h"
+#include "mechanics/solve.h"
 #include "mechanics/tutorial.h"
 #include "platform/backend/script_verbs.h"
 #include "platform/engine.h"
@@ -23,107 +24,7 @@
 namespace zentle {
 namespace {
 
-constexpr int kFramesBetween = 4;
-
-/// Drives the finger and counts the frames against the time allowed.
-class Player {
-public:
-    Player(ScriptHost& host, float seconds)
-        : m_host(host), m_budget(static_cast<long>(std::lround(seconds * 60.0f))) {}
-
-    bool outOfTime() const { return m_frames >= m_budget || Engine::get().quitRequested(); }
-    void frames(int n) {
-        m_host.advanceFrames(n);
-        m_frames += n;
-    }
-    /// A drag over 0.3 s; an item that already lies on its drop point (a rejected drop) is
-    /// taken away and brought back, so that the drag really begins.
-    void drag(Vec2 from, Vec2 to) {
-        m_host.pointer(PointerPhase::Down, from);
-        frames(1);
-        std::vector<Vec2> path;
-        if (Vec2::distance(from, to) < 40) path.push_back(from + Vec2{0, from.y > 960 ? -120.f : 120.f});
-        path.push_back(to);
-        Vec2 at = from;
-        for (Vec2 next : path) {
-            for (int i = 1; i <= 18; ++i) {
-                m_host.pointer(PointerPhase::Move, Vec2::lerp(at, next, float(i) / 18.f));
-                frames(1);
-            }
-            at = next;
-        }
-        m_host.pointer(PointerPhase::Up, to);
-        frames(1 + kFramesBetween);
-    }
-    void tap(Vec2 p) {
-        m_host.tap(p);
-        m_frames += 2;
-        frames(kFramesBetween);
-    }
-    /// Press at from, slide to to over 0.3 s, keep holding for hold seconds, release.
-    void hold(Vec2 from, Vec2 to, float seconds) {
-        m_host.pointer(PointerPhase::Down, from);
-        frames(1);
-        for (int i = 1; i <= 18; ++i) {
-            m_host.pointer(PointerPhase::Move, Vec2::lerp(from, to, float(i) / 18.f));
-            frames(1);
-        }
-        frames(static_cast<int>(std::lround(seconds * 60.f)));
-        m_host.pointer(PointerPhase::Up, to);
-        frames(1 + kFramesBetween);
-    }
-    /// Waits until done() or the time runs out; true when done.
-    template <class F>
-    bool waitFor(F done, float maxSeconds = std::numeric_limits<float>::max()) {
-        long left = maxSeconds >= 1e6f ? std::numeric_limits<long>::max() : std::lround(maxSeconds * 60.f);
-        while (!done()) {
-            if (outOfTime() || left-- <= 0) return false;
-            frames(1);
-        }
-        return true;
-    }
-
-private:
-    ScriptHost& m_host;
-    long m_budget;
-    long m_frames = 0;
-};
-
-bool alive(const Object* o) { return o && !o->pendingDestroy() && o->activeInHierarchy(); }
-
-/// The object that would take a press at p (the nearest pointer-down handler above the hit).
-Object* pressTaker(Vec2 p) {
-    Object* hit = Engine::get().system<EventSystem>().raycast(p);
-    return hit ? EventSystem::handlerFor<IPointerDownHandler>(hit) : nullptr;
-}
-Object* dragTaker(Vec2 p) {
-    Object* hit = Engine::get().system<EventSystem>().raycast(p);
-    return hit ? EventSystem::handlerFor<IDragHandler>(hit) : nullptr;
-}
-
-/// A point of o that a press would reach o at: its centre when nothing lies over it, else the
-/// first free point of a 5 x 5 grid over its rectangle; the centre when none is free.
-template <class Taker>
-std::optional<Vec2> grabPoint(const Object& o, Taker taker) {
-    auto centre = screenCentreOf(o);
-    if (!centre) return std::nullopt;
-    auto reaches = [&](Vec2 p) {
-        for (Object* t = taker(p); t; t = t->parent())
-            if (t == &o) return true;
-        return false;
-    };
-    if (reaches(*centre) || !o.rect()) return centre;
-    Vec3 c[4];
-    o.rect()->worldCorners(c);
-    for (int i = 0; i < 5; ++i)
-        for (int j = 0; j < 5; ++j) {
-            const float u = 0.1f + 0.2f * float(i), v = 0.1f + 0.2f * float(j);
-            const Vec3 a = c[0] + (c[3] - c[0]) * u, b = c[1] + (c[2] - c[1]) * u;
-            const Vec3 p = a + (b - a) * v;
-            if (reaches(p.xy())) return p.xy();
-        }
-    return centre;
-}
+using namespace solve;
 
 bool settled(Object& o) { return !tween::isRunning(&o) && std::fabs(o.localScale().x) > 0.5f; }
 
@@ -334,6 +235,8 @@ ScriptResult solveLevel(Player& player, GameController& gc, float seconds) {
             moved |= placeItems(player, *handle);
             if (handle && !resultShowing(*handle)) moved |= playRecords(player, *handle);
             if (handle && !resultShowing(*handle)) moved |= clearOut(player, *handle);
+            for (const Step& step : steps())
+                if (handle && !resultShowing(*handle)) moved |= step(player, *handle);
         }
         if (!moved) player.frames(10);
     }
@@ -363,4 +266,19 @@ const bool kSolveVerb = ScriptVerbs::add(
     });
 
 }  // namespace
+
+namespace solve {
+namespace {
+std::vector<Step>& registry() {
+    static std::vector<Step> all;
+    return all;
+}
+}  // namespace
+bool addStep(Step step) {
+    registry().push_back(std::move(step));
+    return true;
+}
+const std::vector<Step>& steps() { return registry(); }
+}  // namespace solve
+
 }  // namespace zentle
