@@ -4,6 +4,7 @@
 
 #include "level/transition_effect.h"
 #include "menus/level_selection.h"
+#include "menus/sharing.h"
 #include "menus/sounds_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -220,10 +221,14 @@ void Home::likeGame() {
     Links::open(Settings::socialUrl());
 }
 
-// The sharing component is not in the game yet; when it lands this hands it `icon`.
 void Home::shareUs() {
     SoundsManager::clickIfAny();
-    Log::line("Sharing component is missing!");
+    Sharing* s = Sharing::sharing.get();
+    if (!s) {
+        Log::line("Sharing component is missing!");
+        return;
+    }
+    s->ShareScreenshotWithText(icon ? icon->texture : nullptr, false);
 }
 
 Object* Home::panelFrom(const Value& arg) const {

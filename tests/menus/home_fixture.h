@@ -25,9 +25,20 @@ namespace zentle::testing {
 
 class HomeFixture : public ::testing::Test {
 protected:
+    static std::filesystem::path testDir() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        return std::filesystem::temp_directory_path() / ("zentle_home_" + name);
+    }
+    static EngineConfig configFor(const std::filesystem::path& dir) {
+        EngineConfig c;
+        c.dataDir = dir.string();
+        return c;
+    }
+
     void SetUp() override {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("zentle_home_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(m_dir);
         Prefs::open(m_dir.string());
         GlobalValues::resetForTests();
@@ -96,10 +107,10 @@ protected:
     static constexpr const char* kMiniButton = "HomeCanvas/SafeArea/MiniGamesButton";
     static constexpr const char* kSettingsButton = "HomeCanvas/SafeArea/LowerBar/Settings";
 
-    Engine engine;
+    std::filesystem::path m_dir = testDir();  // the player's data folder of this test
+    Engine engine{configFor(m_dir)};
 
 private:
-    std::filesystem::path m_dir;
     std::string m_previousAssets;
 };
 

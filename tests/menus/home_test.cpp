@@ -1,10 +1,13 @@
 // The home screen on the real home scene: panels one at a time, the back key, the switches.
 #include "menus/home_fixture.h"
 
+#include "menus/sharing.h"
 #include "menus/sounds_manager.h"
 #include "platform/audio_source.h"
 #include "platform/loader.h"
+#include "platform/services/device.h"
 #include "platform/services/links.h"
+#include "platform/services/share.h"
 #include "platform/services/settings.h"
 #include "platform/tween.h"
 #include "platform/ui/image.h"
@@ -208,10 +211,29 @@ TEST_F(HomeTest, RateAndLikeOpenTheConfiguredPages) {
     EXPECT_EQ(opened[1], Settings::socialUrl());
 }
 
+TEST_F(HomeTest, ShareSendsTheGamesPictureWithItsText) {
+    enterHome();
+    const int before = ShareSheet::get().shareCount();
+    tap("HomeCanvas/SafeArea/LowerBar/Share");
+    run(0.5);
+    ASSERT_EQ(ShareSheet::get().shareCount(), before + 1);
+    const ShareRequest& r = *ShareSheet::get().lastShare();
+    EXPECT_TRUE(r.filePath.ends_with("screenshot.png"));
+    EXPECT_TRUE(std::filesystem::exists(r.filePath));
+    EXPECT_EQ(r.subject, Device::get().productName());
+    EXPECT_TRUE(r.text.ends_with("\n"));
+}
+
 TEST_F(HomeTest, ShareWithoutASharingComponentOnlyLogs) {
     enterHome();
+    ASSERT_NE(Sharing::sharing.get(), nullptr);
+    engine.destroy(Sharing::sharing.get());
+    run(0.1);
+    const int before = ShareSheet::get().shareCount();
     tap("HomeCanvas/SafeArea/LowerBar/Share");
+    run(0.5);
     EXPECT_TRUE(Log::contains("Sharing component is missing!"));
+    EXPECT_EQ(ShareSheet::get().shareCount(), before);
 }
 
 }  // namespace
