@@ -19,6 +19,11 @@ struct FontCache {
     std::map<std::pair<std::string, int>, TTF_Font*> open;
     std::set<std::string> reported;
     bool ready = false;
+    // Fonts stay open for the whole run; they are closed when the program ends.
+    ~FontCache() {
+        for (auto& [key, f] : open) TTF_CloseFont(f);
+        if (ready) TTF_Quit();
+    }
 };
 
 FontCache& cache() {
