@@ -24,6 +24,9 @@ public:
 class CanvasRoot {
 public:
     virtual ~CanvasRoot() = default;
+    /// Gives the canvas its reference rectangle. Loaders call it as soon as the component is on
+    /// its object, before the children are built, so anchors resolve against the real size.
+    virtual void applyLayout() {}
 };
 
 /// Things whose opacity or picture an animation track can drive.

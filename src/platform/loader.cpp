@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/drawable.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/object.h"
@@ -223,6 +224,7 @@ private:
         auto comp = type->create();
         Component* raw = comp.get();
         obj.attach(std::move(comp), *type);
+        if (auto* canvas = dynamic_cast<CanvasRoot*>(raw)) canvas->applyLayout();
         void* self = type->cast(raw);
         for (auto& [key, v] : c.members()) {
             if (key == "type") continue;

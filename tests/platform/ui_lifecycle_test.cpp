@@ -2,6 +2,7 @@
 // the middle of the frame's event dispatch.
 #include <gtest/gtest.h>
 
+#include "platform/loader.h"
 #include "ui_fixture.h"
 
 using namespace zentle;
@@ -34,4 +35,18 @@ TEST(UiLifecycle, StartRunsBeforeTheFirstEventOfAComponentAddedDuringDispatch) {
     ASSERT_LT(at("probe.Up"), static_cast<long>(j.size()));
     EXPECT_LT(at("A.Down"), at("probe.Start"));
     EXPECT_LT(at("probe.Start"), at("probe.Up"));
+}
+
+TEST(UiLifecycle, ChildrenOfACanvasInAFileAreLaidOutAgainstTheWholeCanvas) {
+    Engine engine;
+    std::string err;
+    Template t;
+    t.file = "canvas.json";
+    t.root = Value::parseJson(R"({"name":"C","components":[{"type":"Canvas"}],"children":[
+        {"name":"TopLeft","rect":{"anchor":[0,1],"pivot":[0,1],"size":[100,50]}},
+        {"name":"Fill","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"size":[-40,-40]}}]})", &err);
+    Object* c = Loader::instantiate(t, nullptr);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->find("TopLeft")->position().xy(), Vec2(0, 1920));
+    EXPECT_EQ(c->find("Fill")->rect()->size(), Vec2(1040, 1880));
 }

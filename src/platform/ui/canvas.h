@@ -21,7 +21,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     /// Puts a root canvas's rectangle back to the reference layout (no-op when it already is).
-    void applyLayout();
+    void applyLayout() override;
     static void bind(Binder<Canvas>& b);
 
     /// The enabled, outermost canvases in drawing order (first drawn first). Reuses out's storage.
