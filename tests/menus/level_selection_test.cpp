@@ -200,17 +200,32 @@ TEST_F(LevelSelectionTest, OpeningLevelTwentyKeepsTheScrollPositionForTheNextVis
 
 namespace {
 
-// The mini-game counter counts models 0 .. 50, so the home scene's table holds each exactly once.
-TEST_F(LevelSelectionTest, HomeLevelTableHoldsEveryModelOnce) {
+// The home scene's table is the game scene's: every place opens a built template, and once all 51
+// templates exist each model stands in it exactly once (the mini-game counter counts models 0..50).
+TEST_F(LevelSelectionTest, HomeLevelTableMatchesTheGameSceneAndOpensBuiltLevels) {
     enterHome(false);
+    auto scene = Resources::loadTemplate("Scenes/ZentleLeft");
+    ASSERT_TRUE(scene);
+    const std::string text = scene->root.toJson();
+    std::vector<int> game;
+    const size_t at = text.find("\"TotalModels\":[");
+    ASSERT_NE(at, std::string::npos);
+    Value list = Value::parseJson(text.substr(at + 14, text.find(']', at) - at - 13), nullptr);
+    for (auto& v : list.items()) game.push_back(v.asInt());
+    ASSERT_EQ(game.size(), 51u);
     std::vector<int> seen(51, 0);
+    int built = 0;
+    for (int m = 0; m < 51; ++m)
+        if (!Resources::findFile("Zentle Left/" + std::to_string(m), {".json"}).empty()) ++built;
     for (int i = 0; i < 51; ++i) {
         const int m = ModelsTrackingList::modelOf(i);
-        ASSERT_GE(m, 0);
-        ASSERT_LT(m, 51);
+        ASSERT_EQ(m, game[size_t(i)]) << "level index " << i;
+        ASSERT_FALSE(Resources::findFile("Zentle Left/" + std::to_string(m), {".json"}).empty()) << "model " << m;
         ++seen[size_t(m)];
     }
-    for (int m = 0; m < 51; ++m) EXPECT_EQ(seen[size_t(m)], 1) << "model " << m;
+    if (built == 51) {
+        for (int m = 0; m < 51; ++m) EXPECT_EQ(seen[size_t(m)], 1) << "model " << m;
+    }
 }
 
 }  // namespace
