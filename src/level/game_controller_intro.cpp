@@ -133,6 +133,9 @@ void GameController::skipTutorial() {
 }
 
 void GameController::activeskip() {
+    // Fifteen seconds after the tutorial the first level may already be over: the skip control
+    // must not come back over its result screen.
+    if (!islvlPlaying) return;
     if (Effect && Effect->SkipBtn) Effect->SkipBtn->setActive(true);
 }
 

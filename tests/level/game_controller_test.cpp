@@ -47,6 +47,15 @@ TEST_F(GameControllerTest, EndOfTutorialStartsLevelZeroAndBringsSkipBack) {
     EXPECT_TRUE(effect->SkipBtn->activeSelf());
 }
 
+TEST_F(GameControllerTest, SkipControlStaysAwayWhenTheFirstLevelEndsWithinFifteenSeconds) {
+    GameController* gc = enterGameScene();
+    gc->skipTutorial();
+    run(3);
+    gc->SetObjs(gc->TotalObj);  // finished quickly: the result screen is up
+    run(13);
+    EXPECT_FALSE(effect->SkipBtn->activeSelf());
+}
+
 TEST_F(GameControllerTest, LevelStartLoadsTheTemplateOfTheStoredLevel) {
     tutorialDone();
     Prefs::setInt("ZentleLevel", 4);  // the fixture table maps index 4 to model 0
