@@ -1,8 +1,46 @@
 #include "platform/draw_list.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zentle {
+namespace {
+// FNV-1a, eight bytes at a time: a frame has a few thousand vertices, hashed once per frame.
+struct Hasher {
+    uint64_t h = 1469598103934665603ull;
+    void word(uint64_t w) { h = (h ^ w) * 1099511628211ull; }
+    void bytes(const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            word(w);
+        }
+        uint64_t tail = 0;
+        if (n > i) std::memcpy(&tail, p + i, n - i);
+        word(tail ^ (static_cast<uint64_t>(n) << 56));
+    }
+    template <class T> void value(const T& v) { bytes(&v, sizeof v); }
+};
+}  // namespace
+
+static_assert(sizeof(DrawVertex) == 8 * sizeof(float), "vertices are hashed as raw bytes: no padding");
+
+uint64_t DrawList::contentHash() const {
+    Hasher h;
+    h.value(clearColor);
+    h.bytes(vertices.data(), vertices.size() * sizeof(DrawVertex));
+    h.bytes(indices.data(), indices.size() * sizeof(uint32_t));
+    for (const DrawCmd& c : cmds) {
+        h.word(c.texture ? c.texture->id() : 0);
+        h.word(c.texture ? c.texture->version() : 0);
+        h.word((static_cast<uint64_t>(c.firstIndex) << 32) | c.indexCount);
+        h.word(c.clipped ? 1 : 0);
+        if (c.clipped) h.value(c.clip);
+    }
+    return h.h;
+}
 
 void DrawList::clear() {
     vertices.clear();

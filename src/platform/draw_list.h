@@ -39,6 +39,10 @@ public:
     void addQuad(const std::shared_ptr<Texture>& tex, const Vec2 corners[4], const Vec2 uvs[4], Color c);
     void pushClip(Rect r);  // intersected with the current clip
     void popClip();
+    /// A cheap fingerprint of what the list draws: vertices, indices, batches with their clip
+    /// rectangles, each texture's identity and pixel version, and the clear colour. Equal lists
+    /// give equal hashes; the window uses it to skip presenting a frame that did not change.
+    uint64_t contentHash() const;
 
 private:
     std::vector<Rect> m_clips;

@@ -434,7 +434,8 @@ void Engine::unloadScene(Scene& s) {
 }
 
 void Engine::queueSceneLoad(std::string name, bool additive, std::shared_ptr<AsyncLoad> progress) {
-    m_loads.push_back({std::move(name), additive, std::move(progress), progress ? 1 : 0});
+    const int framesLeft = progress ? 1 : 0;  // read before progress is moved from
+    m_loads.push_back({std::move(name), additive, std::move(progress), framesLeft});
 }
 
 void Engine::processSceneLoads() {

@@ -53,6 +53,9 @@ public:
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
+    /// Tag tests: the whole tag, or a part of it (tags such as "Item Ring" group by a shared word).
+    bool compareTag(const std::string& t) const { return tag == t; }
+    bool tagContains(const std::string& part) const { return tag.find(part) != std::string::npos; }
 
     // --- Hierarchy -----------------------------------------------------------------------------
     Object* parent() const { return m_parent; }

@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/time.h"
+#include "platform/ui/image.h"
 
 using namespace zentle;
 namespace fs = std::filesystem;
@@ -142,6 +143,28 @@ TEST_F(AnimatorTest, TracksDriveChildrenWithInterpolationAndSteps) {
     EXPECT_TRUE(hidden->activeSelf());
     run(1.0);
     EXPECT_EQ(sub->localPosition(), (Vec3{100, 50, 4})) << "holds the last key";
+}
+
+TEST_F(AnimatorTest, SpriteKeysSwapThePictureAndWorldPositionsFollowTheParent) {
+    for (const char* name : {"Blink/open", "Blink/shut"}) {
+        fs::create_directories(m_dir / "Blink");
+        ASSERT_TRUE(Texture::create(2, 2, {255, 255, 255, 255})->savePng((m_dir / (std::string(name) + ".png")).string()));
+    }
+    clip("Blink", R"({"length": 1.0, "tracks": [
+        {"path": "Eye", "property": "sprite", "keys": [[0, "Blink/open"], [0.5, "Blink/shut"]]},
+        {"path": "Eye", "property": "position", "keys": [[0, [0, 0]], [1, [200, 0]]]}]})");
+    Object* o = spawn(R"({"name":"Face","pos":[50,0,0],"components":[
+        {"type":"Animator","states":[{"name":"Blink","clip":"Animations/Blink"}]}],
+        "children":[{"name":"Eye","components":[{"type":"Image"}]}]})");
+    auto* eye = o->find("Eye")->get<Image>();
+    ASSERT_NE(eye->sprite, nullptr) << "first key applied when the state starts";
+    EXPECT_EQ(eye->sprite, Sprite::load("Blink/open"));
+    run(0.25);
+    EXPECT_EQ(eye->sprite, Sprite::load("Blink/open"));
+    EXPECT_NEAR(eye->object().position().x, 50, 0.01) << "world position, whatever the parent";
+    EXPECT_NEAR(eye->object().localPosition().x, 0, 0.01);
+    run(0.5);
+    EXPECT_EQ(eye->sprite, Sprite::load("Blink/shut"));
 }
 
 TEST_F(AnimatorTest, BoolParameterTransitionAndNextState) {

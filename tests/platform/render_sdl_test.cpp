@@ -130,6 +130,35 @@ TEST(RenderOffscreen, TexturesKeepTheirBottomRowAtTheBottomAndAreTintedByVertice
     EXPECT_TRUE(pixelIs(img, 20, 460, Color32{0, 0, 0, 255}, 40));
 }
 
+TEST(RenderOffscreen, OnlyTheAppliedRectangleIsUploadedAndOnlyOnce) {
+    // Pixels changed behind the texture's back (not marked) show what was uploaded and when.
+    auto tex = Texture::create(8, 8, {255, 0, 0, 255});
+    auto& sneaky = const_cast<std::vector<Color32>&>(tex->pixels());
+    auto quadrant = [](std::vector<Color32>& px, int qx, int qy, Color32 c) {
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) px[static_cast<size_t>((qy * 4 + y) * 8 + qx * 4 + x)] = c;
+    };
+    OffscreenTarget target(270, 480);
+    ASSERT_TRUE(target.ok());
+    DrawList l;
+    rect(l, {0, 0, 1080, 1920}, Color::white(), tex);
+    target.render(l);  // the first draw uploads everything
+
+    for (int y = 4; y < 8; ++y)
+        for (int x = 4; x < 8; ++x) tex->setPixel(x, y, {0, 255, 0, 255});  // top-right, marked
+    quadrant(sneaky, 0, 0, {0, 0, 255, 255});                                // bottom-left, unmarked
+    tex->apply();
+    target.render(l);
+    PixelImage img = target.read();
+    EXPECT_TRUE(pixelIs(img, 250, 20, Color32{0, 255, 0, 255}, 40)) << "the applied rectangle went up";
+    EXPECT_TRUE(pixelIs(img, 20, 460, Color32{255, 0, 0, 255}, 40)) << "pixels outside it did not";
+
+    quadrant(sneaky, 1, 1, {255, 255, 255, 255});
+    target.render(l);  // nothing applied since: nothing uploaded
+    img = target.read();
+    EXPECT_TRUE(pixelIs(img, 250, 20, Color32{0, 255, 0, 255}, 40));
+}
+
 TEST(RenderOffscreen, APictureSurvivesAPngRoundTrip) {
     DrawList l;
     l.clearColor = {0.2f, 0.2f, 0.2f, 1};

@@ -154,6 +154,29 @@ TEST_F(WorldView, QuadAndSpriteCornersFollowTheFullTransform) {
     EXPECT_EQ(dl.cmds[0].texture, tex);
 }
 
+TEST_F(WorldView, AQuadsSharedMaterialGivesItsTextureAndTintSeenByEveryHolderNextFrame) {
+    camera("Cam", {0, 0, -10});
+    auto picture = Texture::create(4, 4), mask = Texture::create(4, 4);
+    auto mat = Material::create(picture, Color{1, 0.5f, 1, 1});
+    mat->setTexture("_MaskTex", mask);
+    QuadRenderer* a = quad("A", {-1, 0, 0}, Color{0.5f, 1, 1, 1});
+    QuadRenderer* b = quad("B", {1, 0, 0}, Color::white());
+    a->material = b->material = mat;
+    DrawList dl;
+    drawWorld(dl);
+    ASSERT_EQ(dl.vertices.size(), 8u);
+    EXPECT_EQ(dl.cmds[0].texture, picture) << "the material's main texture, not the mask";
+    EXPECT_EQ(dl.vertices[0].color, (Color{0.5f, 0.5f, 1, 1})) << "own colour times the material's";
+    mat->color = {0, 1, 0, 1};
+    dl.clear();
+    drawWorld(dl);
+    EXPECT_EQ(dl.vertices[4].color, (Color{0, 1, 0, 1}));
+    EXPECT_EQ(mat->getTexture("_MaskTex"), mask);
+    EXPECT_EQ(mat->getTexture("_Other"), nullptr);
+    mat->setTexture("_MaskTex", nullptr);
+    EXPECT_EQ(mat->getTexture("_MaskTex"), nullptr);
+}
+
 TEST_F(WorldView, RayCastsReturnTheTextureCoordinateOnTurnedAndScaledQuads) {
     Camera* cam = camera("Cam", {0, 0, -10});
     Object* pic = engine.createObject("Picture");

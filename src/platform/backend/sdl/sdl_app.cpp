@@ -62,10 +62,19 @@ public:
             m_app.buildFrame(m_list);
             int pw = 0, ph = 0;
             SDL_GetRendererOutputSize(m_renderer.sdl(), &pw, &ph);
-            m_renderer.collectGarbage();
-            m_renderer.draw(m_list, pw, ph);
-            SDL_RenderPresent(m_renderer.sdl());
-            // Vsync usually blocks in present; when it does not (Xvfb, some drivers) sleep the rest.
+            // A still screen is drawn once: the same draw list at the same size is not drawn and
+            // presented again, so an idle game does not keep a core busy. The game still steps.
+            const uint64_t hash = m_list.contentHash() ^ (static_cast<uint64_t>(pw) << 48) ^
+                                  (static_cast<uint64_t>(ph) << 32);
+            if (m_mustPresent || hash != m_presentedHash) {
+                m_renderer.collectGarbage();
+                m_renderer.draw(m_list, pw, ph);
+                SDL_RenderPresent(m_renderer.sdl());
+                m_presentedHash = hash;
+                m_mustPresent = false;
+            }
+            // Vsync usually blocks in present; when it does not (Xvfb, some drivers, or a frame
+            // that was not presented) sleep the rest.
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
             if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
         }
@@ -93,11 +102,19 @@ private:
                     break;
                 case SDL_WINDOWEVENT:
                     switch (e.window.event) {
-                        case SDL_WINDOWEVENT_SIZE_CHANGED: updateSize(); break;
-                        case SDL_WINDOWEVENT_MINIMIZED: m_minimised = true; break;
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                            updateSize();
+                            m_mustPresent = true;
+                            break;
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                        case SDL_WINDOWEVENT_HIDDEN: m_minimised = true; break;
                         case SDL_WINDOWEVENT_RESTORED:
                         case SDL_WINDOWEVENT_MAXIMIZED:
-                        case SDL_WINDOWEVENT_SHOWN: m_minimised = false; break;
+                        case SDL_WINDOWEVENT_SHOWN:
+                            m_minimised = false;
+                            m_mustPresent = true;
+                            break;
+                        case SDL_WINDOWEVENT_EXPOSED: m_mustPresent = true; break;
                         default: break;
                     }
                     break;
@@ -146,6 +163,8 @@ private:
     DrawList m_list;
     FingerIds m_fingers;
     bool m_quit = false, m_minimised = false, m_mouseHeld = false;
+    bool m_mustPresent = true;  // the window's contents were lost or never drawn
+    uint64_t m_presentedHash = 0;
 };
 }  // namespace
 
