@@ -1,0 +1,447 @@
+#include "mechanics/sorting.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "level/game_controller.h"
+#include "level/model_info.h"
+#include "mechanics/drag_drop.h"
+#include "menus/sounds_manager.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "platform/tween.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+
+namespace zentle {
+
+namespace {
+
+void pickSound() {
+    if (auto* s = SoundsManager::controller.get()) s->PickSound();
+}
+void dropSound() {
+    if (auto* s = SoundsManager::controller.get()) s->DropSound();
+}
+
+GameController* controllerOf(const Ref<GameController>& gc) { return gc ? gc.get() : findGameController(); }
+
+bool isPlaying(const Ref<GameController>& gc) {
+    GameController* c = controllerOf(gc);
+    return c && c->islvlPlaying;
+}
+
+void setLook(const Ref<CanvasGroup>& group, float alpha, bool hits) {
+    if (CanvasGroup* g = group.get()) {
+        g->alpha = alpha;
+        g->blocksRaycasts = hits;
+    }
+}
+
+CanvasGroup* groupOf(Object& o) {
+    if (auto* g = o.get<CanvasGroup>()) return g;
+    return o.add<CanvasGroup>();
+}
+
+Object* canvasOf(Object& o) {
+    auto* canvas = o.findInParent<Canvas>();
+    return canvas ? &canvas->object() : nullptr;
+}
+
+// Pixels below half opacity let touches through.
+void seeThrough(Object& o, bool on) {
+    if (!on) return;
+    if (auto* img = o.get<Image>()) img->alphaHitTestMinimumThreshold = 0.5f;
+}
+
+Vec2 grabOffset(Object& item, Vec2 pointer) { return item.rect() ? item.rect()->worldToLocal(pointer) : Vec2{0, 0}; }
+
+/// The shared clamped canvas drag: the pointer in the canvas rectangle minus the grab offset,
+/// each axis kept within +-(canvas size - item size) / 2. The place is set in the canvas's frame
+/// (not the parent's anchors), so an item inside a row or a bin follows the finger too.
+void clampedCanvasDrag(Object& item, Object* canvas, Vec2 pointerOffset, Vec2 pointer) {
+    if (!canvas || !canvas->rect() || !item.rect()) return;
+    const Vec2 local = canvas->rect()->worldToLocal(pointer);
+    if (!std::isfinite(local.x) || !std::isfinite(local.y)) return;
+    const Vec2 canvasSize = canvas->rect()->size();
+    const Vec2 itemSize = item.rect()->size();
+    const float hx = std::max(0.f, (canvasSize.x - itemSize.x) / 2), hy = std::max(0.f, (canvasSize.y - itemSize.y) / 2);
+    const Vec3 p{std::clamp(local.x - pointerOffset.x, -hx, hx), std::clamp(local.y - pointerOffset.y, -hy, hy), 0};
+    const Vec3 world = canvas->localToWorld().transformPoint(p);
+    item.setPosition({world.x, world.y, item.position().z});
+}
+
+// The z component of the rotation quaternion of Euler angles applied z, then x, then y.
+Vec3 quaternionXyz(Vec3 euler) {
+    const float hx = euler.x * kDeg2Rad / 2, hy = euler.y * kDeg2Rad / 2, hz = euler.z * kDeg2Rad / 2;
+    const float cx = std::cos(hx), sx = std::sin(hx), cy = std::cos(hy), sy = std::sin(hy), cz = std::cos(hz),
+                sz = std::sin(hz);
+    return {cy * sx * cz + sy * cx * sz, sy * cx * cz - cy * sx * sz, cy * cx * sz - sy * sx * cz};
+}
+
+float worldDistance(const Object& a, const Object& b) { return Vec2::distance(a.position().xy(), b.position().xy()); }
+
+}  // namespace
+
+// ---- DragSorting --------------------------------------------------------------------------------
+
+void DragSorting::Awake() {
+    if (!canvasGroup) canvasGroup = groupOf(object());
+    gameController = findGameController();
+    SiblingIndex = object().siblingIndex();
+    Default_angle = isrotaion ? Vec3{0, 0, 0} : object().localEulerAngles();
+    objectRect = &object();
+    canvasRect = canvasOf(object());
+    seeThrough(object(), isTrancsperancy);
+}
+
+bool DragSorting::playing() const { return isPlaying(gameController); }
+
+void DragSorting::OnPointerDown(PointerEventData& e) {
+    if (!playing()) return;
+    Object& item = object();
+    pickSound();
+    pointerOffset = grabOffset(item, e.position);
+    setLook(canvasGroup, 0.75f, false);
+    item.setLocalScale({1.1f, 1.1f, 1.1f});
+    item.setAsLastSibling();
+    item.setLocalEulerAngles(Default_angle);
+    if (item.name != "Placed") return;
+    // Sorted before: it leaves its area and takes its own name back from the item root.
+    GameController* gc = controllerOf(gameController);
+    Object* root = gc ? gc->ChildReference.get() : nullptr;
+    Object* group = root && item.parent() ? root->child(static_cast<size_t>(item.parent()->siblingIndex())) : nullptr;
+    Object* bearer = group ? group->child(static_cast<size_t>(SiblingIndex)) : nullptr;
+    if (!bearer) {
+        Log::line("Sorted item \"" + item.path() + "\" finds no object bearing its name; it stays sorted.");
+        return;
+    }
+    item.name = bearer->name;
+    auto it = std::find(gc->Taken.begin(), gc->Taken.end(), item.name);
+    if (it != gc->Taken.end()) gc->Taken.erase(it);
+    gc->SetObjs(static_cast<int>(gc->Taken.size()));
+}
+
+void DragSorting::OnBeginDrag(PointerEventData&) {
+    if (playing()) isdragging = true;
+}
+
+void DragSorting::OnDrag(PointerEventData& e) {
+    if (playing()) clampedCanvasDrag(object(), canvasRect.get(), pointerOffset, e.position);
+}
+
+void DragSorting::OnEndDrag(PointerEventData&) { isdragging = false; }
+
+void DragSorting::OnPointerUp(PointerEventData&) {
+    if (!playing()) return;
+    z = -z;
+    object().setLocalEulerAngles({Default_angle.x, Default_angle.y, Default_angle.z + 10.0f * float(z)});
+    setLook(canvasGroup, 1, true);
+    object().setLocalScale({1, 1, 1});
+}
+
+void DragSorting::bind(Binder<DragSorting>& b) {
+    b.field("canvasGroup", &DragSorting::canvasGroup)
+        .field("isrotaion", &DragSorting::isrotaion)
+        .field("isTrancsperancy", &DragSorting::isTrancsperancy)
+        .field("bottomOffset", &DragSorting::bottomOffset)
+        .field("z", &DragSorting::z);
+}
+ZENTLE_COMPONENT(DragSorting)
+
+// ---- DropSorting --------------------------------------------------------------------------------
+
+void DropSorting::Awake() {
+    gameController = findGameController();
+    seeThrough(object(), isTrancsperancy);
+}
+
+void DropSorting::OnDrop(PointerEventData& e) {
+    Object* item = e.pointerDrag.get();
+    if (!item || item->name != object().name) return;
+    dropSound();
+    item->setEulerAngles(object().eulerAngles());
+    item->setAsFirstSibling();
+    if (auto* drag = item->get<DragSorting>()) setLook(drag->canvasGroup, 1, true);
+    tween::move(item, object().position(), 0.5f).ease("spring");
+    GameController* gc = controllerOf(gameController);
+    if (gc) gc->Taken.push_back(item->name);
+    item->name = "Placed";
+    if (gc) gc->SetObjs(static_cast<int>(gc->Taken.size()));
+}
+
+void DropSorting::bind(Binder<DropSorting>& b) { b.field("isTrancsperancy", &DropSorting::isTrancsperancy); }
+ZENTLE_COMPONENT(DropSorting)
+
+// ---- Same-item rows -----------------------------------------------------------------------------
+
+namespace SameItemSort {
+
+void ItemDrag::Awake() {
+    gameController = findGameController();
+    if (!canvasGroup) canvasGroup = groupOf(object());
+    if (!itemContainer && Engine::current()) itemContainer = Engine::get().find("Item Container");
+    objectRect = &object();
+    canvasRect = canvasOf(object());
+}
+
+void ItemDrag::OnBeginDrag(PointerEventData& e) {
+    Object& item = object();
+    pickSound();
+    pointerOffset = grabOffset(item, e.position);
+    item.setLocalScale({1.1f, 1.1f, item.localScale().z});
+    setLook(canvasGroup, 0.75f, false);
+    Object* row = item.parent();
+    if (isPlaced) {
+        isPlaced = false;
+        if (Object* slot = row ? row->child(static_cast<size_t>(placedindex)) : nullptr)
+            if (auto* drop = slot->get<ItemDrop>()) drop->isDrop = false;
+    }
+    if (row && row->name == "Completed") {
+        row->name = "Uncompleted";
+        if (GameController* gc = controllerOf(gameController)) gc->SetObjs(gc->Objcount - 1);
+    }
+}
+
+void ItemDrag::OnDrag(PointerEventData& e) {
+    Object& item = object();
+    clampedCanvasDrag(item, canvasRect.get(), pointerOffset, e.position);
+    itemParent = item.parent();
+    Object* parent = itemParent.get();
+    if (itemPlaced && parent && worldDistance(item, *parent) > 25) {
+        if (Object* loose = itemContainer.get()) item.setParent(loose, true);
+        itemPlaced = false;
+    }
+}
+
+void ItemDrag::OnEndDrag(PointerEventData&) {
+    object().setLocalScale({1, 1, object().localScale().z});
+    setLook(canvasGroup, 1, true);
+}
+
+void ItemDrag::bind(Binder<ItemDrag>& b) {
+    b.field("canvasGroup", &ItemDrag::canvasGroup)
+        .field("itemContainer", &ItemDrag::itemContainer)
+        .field("bottomOffset", &ItemDrag::bottomOffset);
+}
+
+void ItemDrop::Awake() { gameController = findGameController(); }
+
+void ItemDrop::OnDrop(PointerEventData& e) {
+    Object* item = e.pointerDrag.get();
+    auto* drag = item ? item->get<ItemDrag>() : nullptr;
+    if (!drag || isDrop) return;
+    Object* row = object().parent();
+    if (!row) return;
+    dropSound();
+    isDrop = true;
+    item->setParent(row, true);
+    item->setAsLastSibling();
+    tween::move(item, object().position(), 0.5f).ease("spring");
+    object().name = item->name;
+    drag->itemPlaced = true;
+    drag->isPlaced = true;
+    drag->placedindex = object().siblingIndex();
+    if (int(row->childCount()) >= totalChild_Place && AreSame()) {
+        if (GameController* gc = controllerOf(gameController)) gc->SetObjs(gc->Objcount + 1);
+        row->name = "Completed";
+    }
+}
+
+bool ItemDrop::AreSame() const {
+    if (totalPlaces >= totalChild_Place) return false;
+    Object* row = object().parent();
+    Object* first = row ? row->child(static_cast<size_t>(totalPlaces)) : nullptr;
+    if (!first) return false;
+    int alike = 0;
+    for (int i = totalPlaces; i < totalChild_Place; ++i)
+        if (Object* c = row->child(static_cast<size_t>(i)); c && c->name == first->name) ++alike;
+    return alike >= totalPlaces;
+}
+
+void ItemDrop::bind(Binder<ItemDrop>& b) {
+    b.field("totalChild_Place", &ItemDrop::totalChild_Place).field("totalPlaces", &ItemDrop::totalPlaces);
+}
+
+}  // namespace SameItemSort
+
+// The dotted names are what level files call these two.
+static const TypeInfo& kRowItemType = Registry::registerType<SameItemSort::ItemDrag>("SameItemSort.ItemDrag");
+static const TypeInfo& kRowSlotType = Registry::registerType<SameItemSort::ItemDrop>("SameItemSort.ItemDrop");
+
+// ---- Kind containers ----------------------------------------------------------------------------
+
+namespace {
+// Beyond this distance from its container a dragged item leaves it. The count is lowered only
+// when the container held 4 (the full size the levels use).
+constexpr float kLeaveDistance = 165;
+constexpr size_t kFullContainer = 4;
+}  // namespace
+
+void ItemDrag::Awake() {
+    (void)kRowItemType;
+    (void)kRowSlotType;
+    gameController = findGameController();
+    if (!canvasGroup) canvasGroup = groupOf(object());
+}
+
+void ItemDrag::OnBeginDrag(PointerEventData&) {
+    pickSound();
+    object().setLocalScale({1.1f, 1.1f, object().localScale().z});
+    setLook(canvasGroup, 0.5f, false);
+}
+
+void ItemDrag::OnDrag(PointerEventData& e) {
+    Object& it = object();
+    container = it.parent();
+    it.setPosition({e.position.x, e.position.y, it.position().z});
+    Object* box = container.get();
+    if (!itemPlaced || !box || worldDistance(*box, it) <= kLeaveDistance) return;
+    if (box->childCount() == 1) {
+        box->name = "Empty";
+    } else if (box->childCount() == kFullContainer) {
+        if (GameController* gc = controllerOf(gameController)) gc->SetObjs(gc->Objcount - 1);
+    }
+    GameController* gc = controllerOf(gameController);
+    if (Object* level = gc ? gc->CurrentLevel.get() : nullptr) {
+        it.setParent(level, true);
+        it.setAsLastSibling();
+    }
+    itemPlaced = false;
+}
+
+void ItemDrag::OnEndDrag(PointerEventData&) {
+    object().setLocalScale({1, 1, object().localScale().z});
+    setLook(canvasGroup, 1, true);
+}
+
+void ItemDrag::bind(Binder<ItemDrag>& b) { b.field("canvasGroup", &ItemDrag::canvasGroup); }
+ZENTLE_COMPONENT(ItemDrag)
+
+void ContainerDrop::Awake() { gameController = findGameController(); }
+
+void ContainerDrop::OnDrop(PointerEventData& e) {
+    Object* dropped = e.pointerDrag.get();
+    auto* drag = dropped ? dropped->get<ItemDrag>() : nullptr;
+    if (!drag) return;
+    item = dropped;
+    itemDrag = drag;
+    Object& box = object();
+    const bool near = worldDistance(box, *dropped) < float(boundary);
+    auto putIn = [&] {
+        dropSound();
+        drag->itemPlaced = true;
+        dropped->setParent(&box, true);
+    };
+    if (box.name == dropped->name) {
+        if (near && !drag->itemPlaced) {
+            putIn();
+            if (int(box.childCount()) == ChildCount)
+                if (GameController* gc = controllerOf(gameController)) gc->SetObjs(gc->Objcount + 1);
+        }
+    } else if (box.name == "Empty") {
+        if (near && !drag->itemPlaced) {
+            box.name = dropped->name;
+            putIn();
+        }
+    }
+    if (!drag->itemPlaced) tween::shakePosition(&box, {25, 0, 0}, 0.25f);
+}
+
+void ContainerDrop::bind(Binder<ContainerDrop>& b) {
+    b.field("boundary", &ContainerDrop::boundary).field("ChildCount", &ContainerDrop::ChildCount);
+}
+ZENTLE_COMPONENT(ContainerDrop)
+
+// ---- Garbage bins -------------------------------------------------------------------------------
+
+void GarbageDrag::Awake() {
+    if (!canvasGroup) canvasGroup = groupOf(object());
+    gameController = findGameController();
+    Default_angle = isrotaion ? Vec3{0, 0, 0} : object().localEulerAngles();
+    objectRect = &object();
+    canvasRect = canvasOf(object());
+}
+
+bool GarbageDrag::playing() const { return isPlaying(gameController); }
+
+void GarbageDrag::OnPointerDown(PointerEventData& e) {
+    if (!playing()) return;
+    pickSound();
+    pointerOffset = grabOffset(object(), e.position);
+    setLook(canvasGroup, 0.75f, false);
+    object().setLocalScale({1.1f, 1.1f, 1.1f});
+}
+
+void GarbageDrag::OnBeginDrag(PointerEventData&) {
+    if (playing()) setLook(canvasGroup, 0.75f, false);
+}
+
+void GarbageDrag::OnDrag(PointerEventData& e) {
+    if (playing()) clampedCanvasDrag(object(), canvasRect.get(), pointerOffset, e.position);
+}
+
+void GarbageDrag::OnEndDrag(PointerEventData&) {
+    if (playing()) setLook(canvasGroup, 1, true);
+}
+
+void GarbageDrag::OnPointerUp(PointerEventData&) {
+    if (!playing()) return;
+    z = -z;
+    object().setLocalEulerAngles({Default_angle.x, Default_angle.y, Default_angle.z + 10.0f * float(z)});
+    setLook(canvasGroup, 1, true);
+    object().setLocalScale({1, 1, 1});
+}
+
+void GarbageDrag::bind(Binder<GarbageDrag>& b) {
+    b.field("canvasGroup", &GarbageDrag::canvasGroup)
+        .field("isrotaion", &GarbageDrag::isrotaion)
+        .field("bottomOffset", &GarbageDrag::bottomOffset)
+        .field("z", &GarbageDrag::z);
+}
+ZENTLE_COMPONENT(GarbageDrag)
+
+void GarbageDrop::Awake() { gameController = findGameController(); }
+
+void GarbageDrop::OnDrop(PointerEventData& e) {
+    Object* piece = e.pointerDrag.get();
+    if (!piece) return;
+    // Already binned here (picked up again while it shrank): counting it twice would overshoot.
+    if (piece->parent() == &object()) return;
+    if (piece->name != object().name) {
+        const Vec3 q = quaternionXyz(piece->localEulerAngles());
+        tween::shakeRotation(piece, {q.x, q.y, q.z + 10}, 0.25f);
+        return;
+    }
+    tween::scale(piece, Vec3{0, 0, 0}, 0.5f).ease("linear");
+    piece->setParent(&object(), true);
+    if (int(object().childCount()) == Totalchilds)
+        if (GameController* gc = controllerOf(gameController)) gc->SetObjs(gc->Objcount + 1);
+}
+
+void GarbageDrop::bind(Binder<GarbageDrop>& b) { b.field("Totalchilds", &GarbageDrop::Totalchilds); }
+ZENTLE_COMPONENT(GarbageDrop)
+
+// ---- Suitcase -----------------------------------------------------------------------------------
+
+void SuitCase::Awake() { gameController = findGameController(); }
+
+void SuitCase::RemoveLid() {
+    if (Object* lid = Lid.get()) lid->setActive(false);
+    GameController* gc = controllerOf(gameController);
+    // With the flag set the intro's pop-in runs now, even in a template that has it off.
+    if (gc && gc->modelInfo) gc->modelInfo->isscaling = true;
+    Invoke("AnimE", 0.5f);
+}
+
+void SuitCase::AnimE() {
+    if (GameController* gc = controllerOf(gameController)) gc->itemsAnimation();
+}
+
+void SuitCase::bind(Binder<SuitCase>& b) {
+    b.field("Lid", &SuitCase::Lid).op("RemoveLid", &SuitCase::RemoveLid).op("AnimE", &SuitCase::AnimE);
+}
+ZENTLE_COMPONENT(SuitCase)
+
+}  // namespace zentle
