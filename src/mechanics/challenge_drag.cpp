@@ -1,0 +1,310 @@
+#include "mechanics/challenge_drag.h"
+
+#include <algorithm>
+
+#include "level/game_controller.h"
+#include "level/model_info.h"
+#include "mechanics/drag_drop.h"
+#include "menus/sounds_manager.h"
+#include "platform/tween.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "state/global_values.h"
+
+namespace zentle {
+
+namespace {
+constexpr const char* kOnShelf = "Product";
+constexpr const char* kPlaced = "Untagged";
+
+void pickSound() {
+    if (auto* s = SoundsManager::controller.get()) s->PickSound();
+}
+void dropSound() {
+    if (auto* s = SoundsManager::controller.get()) s->DropSound();
+}
+
+bool isSequence(const GameController& gc) { return gc.modelInfo && gc.modelInfo->leveltype == LevelType::Sequence; }
+
+bool taken(const GameController& gc, const std::string& name) {
+    return std::find(gc.Taken.begin(), gc.Taken.end(), name) != gc.Taken.end();
+}
+
+void writeCount(GameController& gc) { gc.SetObjs(static_cast<int>(gc.Taken.size())); }
+
+// Challenge levels: the overlay of item k on the shelf of places is named k + TotalObj.
+Object* overlayFor(const GameController& gc, const Object& item) {
+    int k = 0;
+    if (!gc.ChildReference || !parseItemNumber(item.name, k)) return nullptr;
+    Object* places = gc.ChildReference->child(0);
+    return places ? places->findDeep(std::to_string(k + gc.TotalObj)) : nullptr;
+}
+}  // namespace
+
+bool isChallengeModel(int model) { return model >= 35 && model <= 39; }
+
+// ---- ChallengeDrag ----------------------------------------------------------------------------
+
+void ChallengeDrag::Awake() {
+    if (!canvasGroup) canvasGroup = get<CanvasGroup>();
+    if (!canvasGroup) canvasGroup = object().add<CanvasGroup>();
+    gameController = findGameController();
+    objectRect = &object();
+    rectTransform = &object();
+    if (auto* canvas = object().findInParent<Canvas>()) canvasRect = &canvas->object();
+    bottomOffset = 0;
+    if (isTrancsperancy)
+        if (auto* img = get<Image>()) img->alphaHitTestMinimumThreshold = 0.5f;
+    SiblingIndex = object().siblingIndex();
+    defaultAngle();
+}
+
+void ChallengeDrag::defaultAngle() { Default_angle = isrotaion ? Vec3{0, 0, 0} : object().localEulerAngles(); }
+
+GameController* ChallengeDrag::controller() const {
+    return gameController ? gameController.get() : findGameController();
+}
+
+bool ChallengeDrag::playing() const {
+    GameController* gc = controller();
+    return gc && gc->islvlPlaying;
+}
+
+bool ChallengeDrag::challengeMode() const {
+    GameController* gc = controller();
+    return gc && isChallengeModel(gc->Cur_level);
+}
+
+void ChallengeDrag::RemovingItem() {
+    GameController* gc = controller();
+    if (!gc) return;
+    auto it = std::find(gc->Taken.begin(), gc->Taken.end(), object().name);
+    if (it != gc->Taken.end()) gc->Taken.erase(it);
+}
+
+Object* ChallengeDrag::targetFor(const Object& x) const {
+    GameController* gc = controller();
+    Object* parent = x.parent();
+    if (!gc || !gc->LevelReference || !parent) return nullptr;
+    Object* group = gc->LevelReference->child(static_cast<size_t>(parent->siblingIndex()));
+    if (!group) return nullptr;
+    for (Object* c : group->children())
+        if (c->name == object().name) return c;
+    return nullptr;
+}
+
+void ChallengeDrag::OnPointerDown(PointerEventData& e) {
+    Object& item = object();
+    const bool challenge = challengeMode();
+    if (challenge && n == 0) {
+        mover_Object = item.localPosition();
+        m_holder = item.parent();
+        if (item.rect()) m_holderSize = item.rect()->size();
+        n = 1;
+    }
+    m_tookOut = false;
+    m_dragging = false;
+    m_fromPlace = false;
+    if (!playing()) return;
+    GameController* gc = controller();
+    pickSound();
+    if (item.rect()) pointerOffset = item.rect()->worldToLocal(e.position);
+
+    m_tackBefore = gc->sequenceTack;
+    const bool wasTaken = taken(*gc, item.name);
+    if (!isSequence(*gc)) {
+        m_tookOut = wasTaken;
+        RemovingItem();
+    } else {
+        int a = 0;
+        // A name that is not a number is never next in order; it is neither taken out nor frozen.
+        if (parseItemNumber(item.name, a)) {
+            if (gc->sequenceTack == a + 1) {
+                gc->sequenceTack = a;
+                m_tookOut = wasTaken;
+                RemovingItem();
+            } else if (a < gc->sequenceTack) {
+                SeqPlaced = true;
+            }
+        }
+    }
+    // A challenge item taken off its place belongs to the shelf again until it is put back.
+    if (challenge && m_tookOut && item.tag != kOnShelf) {
+        item.tag = kOnShelf;
+        m_fromPlace = true;
+        if (Object* overlay = overlayFor(*gc, item)) overlay->setActive(true);
+    }
+
+    if (SeqPlaced) return;
+    if (canvasGroup) {
+        canvasGroup->alpha = 0.75f;
+        canvasGroup->blocksRaycasts = false;
+    }
+    item.setLocalScale({1.1f, 1.1f, 1.1f});
+    item.setAsLastSibling();
+    item.setLocalEulerAngles(Default_angle);
+}
+
+void ChallengeDrag::OnBeginDrag(PointerEventData&) {
+    // A frozen item, or one touched after the level ended, stays where it is.
+    if (SeqPlaced || !playing()) return;
+    m_dragging = true;
+    Object& item = object();
+    GameController* gc = controller();
+    if (challengeMode()) {
+        if (item.rect()) initialSize = m_fromPlace ? m_holderSize : item.rect()->size();
+        if (Object* up = item.parent() ? item.parent()->parent() : nullptr) item.setParent(up, true);
+        item.setAsLastSibling();
+        if (Object* sizes = gc->LevelReference ? gc->LevelReference->child(0) : nullptr)
+            for (Object* c : sizes->children())
+                if (c->name == item.name && c->rect() && item.rect()) item.rect()->setSize(c->rect()->size());
+        if (item.parent())
+            if (Object* t = targetFor(*item.parent())) t->setActive(true);
+    } else if (Object* t = targetFor(item)) {
+        t->setActive(true);
+    }
+}
+
+void ChallengeDrag::OnDrag(PointerEventData& e) {
+    if (SeqPlaced || !playing()) return;
+    Object& item = object();
+    Object* canvas = canvasRect.get();
+    if (!canvas || !canvas->rect() || !item.rect()) {
+        item.setPosition({e.position.x, e.position.y, item.position().z});
+        return;
+    }
+    const Vec2 local = canvas->rect()->worldToLocal(e.position);
+    const Vec2 canvasSize = canvas->rect()->size();
+    const Vec2 itemSize = item.rect()->size();
+    const float hx = std::max(0.f, (canvasSize.x - itemSize.x) / 2), hy = std::max(0.f, (canvasSize.y - itemSize.y) / 2);
+    const Vec2 want{std::clamp(local.x - pointerOffset.x, -hx, hx), std::clamp(local.y - pointerOffset.y, -hy, hy)};
+    // Set as a canvas position, so that it holds whatever the item's parent is (a shelf slot).
+    const Vec3 world = canvas->localToWorld().transformPoint({want.x, want.y, 0});
+    item.setPosition({world.x, world.y, item.position().z});
+}
+
+void ChallengeDrag::OnPointerUp(PointerEventData&) {
+    if (!playing() || SeqPlaced) return;
+    z = -z;
+    if (canvasGroup) {
+        canvasGroup->alpha = 1;
+        canvasGroup->blocksRaycasts = true;
+    }
+    object().setLocalScale({1, 1, 1});
+    SeqPlaced = false;
+    // A tap on a placed item does not move it: it stays placed and counted.
+    if (m_tookOut && !m_dragging) {
+        if (GameController* gc = controller()) {
+            gc->Taken.push_back(object().name);
+            gc->sequenceTack = m_tackBefore;
+            if (m_fromPlace) {
+                object().tag = kPlaced;
+                if (Object* overlay = overlayFor(*gc, object())) overlay->setActive(false);
+            }
+        }
+        m_tookOut = false;
+        m_fromPlace = false;
+    }
+}
+
+void ChallengeDrag::backToHolder() {
+    Object& item = object();
+    Object* home = nullptr;
+    if (Object* p = item.parent())
+        for (Object* c : p->children())
+            if (c->name == "Image" && c != &item) {
+                home = c;
+                break;
+            }
+    // Taken off a place, the item no longer stands next to its holder: it goes back to its own.
+    if (!home || (m_holder && home != m_holder.get())) home = m_holder.get();
+    if (!home) return;
+    item.setParent(home, true);
+    if (item.rect()) item.rect()->setSize(initialSize);
+    defaultAngle();
+    tween::move(&item, home->localToWorld().transformPoint(mover_Object), 0.4f).ease("easeOutQuad");
+}
+
+void ChallengeDrag::OnEndDrag(PointerEventData&) {
+    const bool lifted = m_dragging;
+    m_dragging = false;
+    if (!lifted) return;
+    GameController* gc = controller();
+    if (!gc) return;
+    Object& item = object();
+    if (challengeMode()) {
+        if (item.tag == kOnShelf) {
+            backToHolder();
+            // Taken off its place and not put back: the count drops now.
+            if (m_fromPlace) writeCount(*gc);
+        } else {
+            if (Object* overlay = overlayFor(*gc, item)) overlay->setActive(false);
+            writeCount(*gc);
+        }
+        m_fromPlace = false;
+        m_tookOut = false;
+        return;
+    }
+    if (SeqPlaced || !playing()) return;
+    if (Object* t = targetFor(item)) t->setActive(false);
+    m_tookOut = false;
+    writeCount(*gc);
+}
+
+void ChallengeDrag::bind(Binder<ChallengeDrag>& b) {
+    b.field("canvasGroup", &ChallengeDrag::canvasGroup)
+        .field("isrotaion", &ChallengeDrag::isrotaion)
+        .field("isTrancsperancy", &ChallengeDrag::isTrancsperancy)
+        .field("z", &ChallengeDrag::z)
+        .field("ref_object", &ChallengeDrag::ref_object)
+        .op("RemovingItem", &ChallengeDrag::RemovingItem);
+}
+ZENTLE_COMPONENT(ChallengeDrag)
+
+// ---- ChallengeDrop ----------------------------------------------------------------------------
+
+void ChallengeDrop::Awake() {
+    gameController = findGameController();
+    if (isTrancsperancy)
+        if (auto* img = get<Image>()) img->alphaHitTestMinimumThreshold = 0.5f;
+}
+
+void ChallengeDrop::OnDrop(PointerEventData& e) {
+    Object* dragged = e.pointerDrag.get();
+    if (!dragged || !dragged->get<ChallengeDrag>()) return;
+    GameController* gc = gameController ? gameController.get() : findGameController();
+    if (!gc || dragged->name != object().name) return;
+    if (!isSequence(*gc)) {
+        if (!taken(*gc, dragged->name)) CollectingObj(*dragged);
+        return;
+    }
+    int number = 0;
+    if (!parseItemNumber(dragged->name, number)) return;
+    sequence = number;
+    if (sequence != gc->sequenceTack) return;
+    if (!taken(*gc, dragged->name)) CollectingObj(*dragged);
+    gc->sequenceTack += 1;
+}
+
+void ChallengeDrop::CollectingObj(Object& item) {
+    GameController* gc = gameController ? gameController.get() : findGameController();
+    auto* drag = item.get<ChallengeDrag>();
+    if (gc && isChallengeModel(gc->Cur_level)) {
+        item.tag = kPlaced;
+        // A placed item leaves the sliding strip: it stays on its place when the strip scrolls.
+        item.setParent(&object(), true);
+    }
+    dropSound();
+    item.setSiblingIndex(drag ? drag->SiblingIndex : 0);
+    item.setEulerAngles(object().eulerAngles());
+    if (auto* group = drag && drag->canvasGroup ? drag->canvasGroup.get() : item.get<CanvasGroup>()) group->alpha = 1;
+    tween::move(&item, object().position(), 0.5f).ease("spring");
+    if (gc) gc->Taken.push_back(item.name);
+}
+
+void ChallengeDrop::bind(Binder<ChallengeDrop>& b) {
+    b.field("isTrancsperancy", &ChallengeDrop::isTrancsperancy).field("sequence", &ChallengeDrop::sequence);
+}
+ZENTLE_COMPONENT(ChallengeDrop)
+
+}  // namespace zentle
