@@ -14,6 +14,7 @@
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/prefs.h"
+#include "platform/random.h"
 #include "platform/render/sdl_renderer.h"
 #include "platform/scene.h"
 #include "platform/time.h"
@@ -43,6 +44,30 @@ public:
     void Awake() override { Time::setTimeScale(0); }
 };
 ZENTLE_COMPONENT(Freezer)
+
+// Writes what a finger did to it into the preferences, repeated drags once: "down begin drag end".
+class DragLog : public Component, public IPointerDownHandler, public IBeginDragHandler, public IDragHandler,
+                public IEndDragHandler, public IDropHandler {
+public:
+    void note(const std::string& what) {
+        std::string log = Prefs::getString("Log");
+        if (log.size() >= what.size() && log.compare(log.size() - what.size(), what.size(), what) == 0) return;
+        Prefs::setString("Log", log.empty() ? what : log + " " + what);
+    }
+    void OnPointerDown(PointerEventData&) override { note("down"); }
+    void OnBeginDrag(PointerEventData&) override { note("begin"); }
+    void OnDrag(PointerEventData&) override { note("drag"); }
+    void OnEndDrag(PointerEventData&) override { note("end"); }
+    void OnDrop(PointerEventData&) override { note("drop on " + object().name); }
+};
+ZENTLE_COMPONENT(DragLog)
+
+// Rolls the game's dice once when the scene loads.
+class Dice : public Component {
+public:
+    void Awake() override { Prefs::setInt("Roll", Random::range(0, 1000000000)); }
+};
+ZENTLE_COMPONENT(Dice)
 
 // A verb of the kind game code adds; prints the frame number.
 const bool kFrameVerb = ScriptVerbs::add(
@@ -78,6 +103,14 @@ protected:
               {"name": "Hidden", "active": false}]}]})");
         write(s_assets / "Scenes/Second.json", R"({"name": "Second", "objects": [
             {"name": "Back", "components": [{"type": "BackToStart"}]}]})");
+        write(s_assets / "Scenes/Drags.json", R"({"name": "Drags", "objects": [
+            {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+              {"name": "Piece", "rect": {"pos": [0, -400], "size": [200, 200]},
+               "components": [{"type": "Image"}, {"type": "DragLog"}]},
+              {"name": "Spot", "rect": {"pos": [0, 400], "size": [200, 200]},
+               "components": [{"type": "Image"}, {"type": "DragLog"}]}]}]})");
+        write(s_assets / "Scenes/Dice.json", R"({"name": "Dice", "objects": [
+            {"name": "Dice", "components": [{"type": "Dice"}]}]})");
         write(s_assets / "Scenes/Frozen.json", R"({"name": "Frozen", "objects": [
             {"name": "Ice", "components": [{"type": "Freezer"}]}]})");
     }
@@ -276,4 +309,55 @@ TEST(ScriptParse, QuotedWordsHoldBlanksAndTextsKeepTheirRest) {
 
     EXPECT_FALSE(parseScript("tapobj \"Level 0/Items\n", "s.txt", lines, &err));
     EXPECT_EQ(err, "s.txt:1: unterminated quote");
+}
+
+TEST_F(Script, FingerVerbsAndObjectDragsDeliverTheWholeDrag) {
+    const char* scripts[] = {
+        "press 540 560\nmove 540 900\nmove 540 1360\nrelease\n",
+        "dragobj Canvas/Piece Canvas/Spot\n",
+        "dragobj Canvas/Piece Canvas/Spot 0.05\n",
+    };
+    int n = 0;
+    for (const char* script : scripts) {
+        const std::string profile = (m_dir / ("drag" + std::to_string(n++))).string();
+        RunResult r = run(std::string(script) + "expect pref Log down begin drag drop on Spot end\n",
+                          {"--scene", "Drags", "--profile", profile});
+        EXPECT_EQ(r.code, 0) << script << r.err;
+    }
+}
+
+TEST_F(Script, TheSeedOptionReachesTheGamesRandomNumbers) {
+    auto roll = [&](const char* seed, const char* profile) {
+        RunResult r = run("print prefs\n", {"--scene", "Dice", "--seed", seed, "--profile", (m_dir / profile).string()});
+        EXPECT_EQ(r.code, 0) << r.err;
+        return r.out;
+    };
+    const std::string a = roll("42", "a"), b = roll("42", "b"), c = roll("43", "c");
+    EXPECT_NE(a.find("Roll\tint\t"), std::string::npos) << a;
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a, c);
+}
+
+TEST(App, HelpVersionAndBadArguments) {
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* out;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, "zentle --headless --script FILE", ""},
+        {{"-h"}, 0, "usage:", ""},
+        {{"--version"}, 0, "zentle " ZENTLE_VERSION "\n", ""},
+        {{"--bogus"}, 2, "", "zentle: unknown argument \"--bogus\"\nusage:"},
+        {{"--headless"}, 2, "", "--headless needs --script FILE\nusage:"},
+        {{"--script", "s.txt"}, 2, "", "--script needs --headless\nusage:"},
+        {{"--seed"}, 2, "", "--seed: expected a value after it\nusage:"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(runApp(c.args, out, err), c.code) << c.args[0];
+        EXPECT_NE(out.str().find(c.out), std::string::npos) << c.args[0] << ": " << out.str();
+        EXPECT_NE(err.str().find(c.err), std::string::npos) << c.args[0] << ": " << err.str();
+    }
 }
