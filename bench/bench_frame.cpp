@@ -35,6 +35,8 @@ constexpr double kDt = 1.0 / 60;
 
 // Seconds per frame of the last run of each scene benchmark, for the ratio printed at the end.
 double g_plainFrame = 0, g_tweenedFrame = 0;
+// Seconds per copy of the template, and per building the same objects in code.
+double g_copy = 0, g_inCode = 0;
 
 std::vector<Object*> buildScene(Engine& engine) {
     std::vector<Object*> all;
@@ -57,6 +59,11 @@ std::vector<Object*> buildScene(Engine& engine) {
 double timeFrames(benchmark::State& state, Engine& engine) {
     const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) engine.step(kDt);
+    const auto t1 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(t1 - t0).count() / static_cast<double>(std::max<int64_t>(1, state.iterations()));
+}
+
+double secondsPerIteration(benchmark::State& state, std::chrono::steady_clock::time_point t0) {
     const auto t1 = std::chrono::steady_clock::now();
     return std::chrono::duration<double>(t1 - t0).count() / static_cast<double>(std::max<int64_t>(1, state.iterations()));
 }
@@ -116,6 +123,7 @@ void BM_CopyTemplate300(benchmark::State& state) {
     Value groups = Value::array();
     for (int g = 0; g < 23; ++g) groups.push(templateEntry("Group" + std::to_string(g), 12));
     t.root.set("children", groups);
+    const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
         Object* root = Loader::instantiate(t, nullptr);
         if (!root) {
@@ -124,9 +132,33 @@ void BM_CopyTemplate300(benchmark::State& state) {
         }
         engine.destroyImmediate(root);
     }
+    g_copy = secondsPerIteration(state, t0);
     perItem(state, "per_object", kTemplateObjects);
 }
 BENCHMARK(BM_CopyTemplate300)->Unit(benchmark::kMicrosecond);
+
+// The peer of the copy: the same 300 objects and behaviours made in code, without a file.
+void BM_BuildInCode300(benchmark::State& state) {
+    Engine engine;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        Object* root = engine.createObject("Level");
+        root->add<BenchSpin>()->speed = 5;
+        for (int g = 0; g < 23; ++g) {
+            Object* group = engine.createObject("Group" + std::to_string(g), root);
+            group->add<BenchSpin>()->speed = 5;
+            for (int i = 0; i < 12; ++i) {
+                Object* o = engine.createObject("Group" + std::to_string(g) + "_" + std::to_string(i), group);
+                o->setLocalPosition({1, 2, 0});
+                o->add<BenchSpin>()->speed = 5;
+            }
+        }
+        engine.destroyImmediate(root);
+    }
+    g_inCode = secondsPerIteration(state, t0);
+    perItem(state, "per_object", kTemplateObjects);
+}
+BENCHMARK(BM_BuildInCode300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -139,6 +171,10 @@ int main(int argc, char** argv) {
         std::printf("frame with %d tweens / frame without: %.2f (%.1f ns per tween on top of %.1f ns per object)\n", kTweens,
                     g_tweenedFrame / g_plainFrame, (g_tweenedFrame - g_plainFrame) * 1e9 / kTweens,
                     g_plainFrame * 1e9 / kObjects);
+    }
+    if (g_copy > 0 && g_inCode > 0) {
+        std::printf("copy of a %d-object template / the same built in code: %.2f (%.1f ns per object copied)\n",
+                    kTemplateObjects, g_copy / g_inCode, g_copy * 1e9 / kTemplateObjects);
     }
     benchmark::Shutdown();
     return 0;
