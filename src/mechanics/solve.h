@@ -28,6 +28,8 @@ public:
     Player(ScriptHost& host, float seconds)
         : m_host(host), m_budget(static_cast<long>(std::lround(seconds * 60.0f))) {}
 
+    /// The finger itself, for moves along a path of one's own (advance with frames()).
+    ScriptHost& host() { return m_host; }
     bool outOfTime() const { return m_frames >= m_budget || Engine::get().quitRequested(); }
     void frames(int n) {
         m_host.advanceFrames(n);
