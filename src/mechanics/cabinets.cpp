@@ -1,0 +1,390 @@
+#include "mechanics/cabinets.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "level/game_controller.h"
+#include "mechanics/drag_drop.h"
+#include "menus/sounds_manager.h"
+#include "platform/random.h"
+#include "platform/tween.h"
+#include "platform/ui/image.h"
+
+namespace zentle {
+
+namespace {
+constexpr float kSmallTarget = 150;
+
+Object* sectionOf(Object* root, int index) {
+    return root && index >= 0 ? root->child(static_cast<size_t>(index)) : nullptr;
+}
+GameController* controllerOr(const Ref<GameController>& gc) { return gc ? gc.get() : findGameController(); }
+}  // namespace
+
+// ---- MultiDrawer ------------------------------------------------------------------------------
+
+void MultiDrawer::Awake() {
+    Instance = this;
+    canInteract = true;
+    // Static state must not carry over from the previous cabinet level.
+    currentIndex = 0;
+    gamecontroller = findGameController();
+    if (isBase) Invoke("baseItemAnim", 2.f);
+}
+
+Object* MultiDrawer::drawerAt(int index) const {
+    return index >= 0 && index < drawerCount() ? drawers[size_t(index)].get() : nullptr;
+}
+Object* MultiDrawer::markerAt(int index) const {
+    return index >= 0 && index < static_cast<int>(refPosition.size()) ? refPosition[size_t(index)].get() : nullptr;
+}
+
+void MultiDrawer::baseItemAnim() {
+    totalDrawerActive += 1;
+    currentIndex = drawerCount() - 1;
+    ItemsAnimation(currentIndex);
+}
+
+void MultiDrawer::OpenFristDrawer() {
+    // The template's trigger may fire again (a second tap): drawer 0 opens once.
+    if (m_firstOpened) return;
+    m_firstOpened = true;
+    OpenDrawer(0);
+}
+
+void MultiDrawer::OpenDrawer(int index) {
+    if (totalDrawerActive < drawerCount()) {
+        totalDrawerActive += 1;
+        currentIndex = index;
+        Object* body = drawerAt(index);
+        Object* marker = markerAt(index);
+        if (body && marker)
+            tween::move(body, marker->position(), animationDuration).ease("spring").onComplete(this, "ItemsAnimation", index);
+        else
+            ItemsAnimation(index);
+    } else {
+        OpenAllDrawer();
+    }
+    canInteract = true;
+}
+
+void MultiDrawer::ItemsAnimation(int index) {
+    auto grow = [&](Object* holder, bool activeOnly) {
+        if (!holder) return;
+        const auto kids = holder->children();
+        for (size_t k = 0; k < kids.size(); ++k) {
+            Object* c = kids[k];
+            if (activeOnly && !c->activeSelf()) continue;
+            tween::scale(c, Vec3(1, 1, 1), 0.2f).delay(0.1f * float(k)).ease("spring");
+            if (c->get<MultiDrawerItemDrag>()) DisplacedObjList.emplace_back(c);
+        }
+    };
+    grow(drawerAt(index), true);
+    grow(markerAt(index), false);
+    startNudge();
+}
+
+void MultiDrawer::startNudge() {
+    if (object().activeInHierarchy()) m_lastNudge = StartCoroutine(StartShakingObject());
+}
+
+Routine MultiDrawer::StartShakingObject() {
+    co_await wait::seconds(float(Random::range(10, 14)));
+    GameController* gc = controllerOr(gamecontroller);
+    if (!gc || !gc->islvlPlaying) co_return;
+    std::erase_if(DisplacedObjList, [](const Ref<Object>& o) { return !o; });
+    if (DisplacedObjList.empty()) co_return;
+    auto held = [](Object* o) {
+        auto* d = o->get<MultiDrawerItemDrag>();
+        return d && d->isDragging;
+    };
+    // One finger: at most one item is held, so a free one is found unless it is the only entry.
+    shakeObject.reset();
+    isShaked = false;
+    if (!(DisplacedObjList.size() == 1 && held(DisplacedObjList[0].get()))) {
+        while (!isShaked) {
+            Object* o = DisplacedObjList[size_t(Random::range(0, int(DisplacedObjList.size()) - 1))].get();
+            if (!held(o)) {
+                shakeObject = o;
+                isShaked = true;
+            }
+        }
+    }
+    if (Object* o = shakeObject.get()) {
+        tween::scale(o, Vec3(1.2f, 1.2f, 1.2f), 0.5f).ease("easeOutBounce");
+        tween::punchPosition(o, Vec3(40, 0, 0), 1.f).delay(0.5f);
+        tween::scale(o, Vec3(1, 1, 1), 0.5f).delay(1.2f).ease("linear");
+    }
+    startNudge();
+}
+
+void MultiDrawer::CheckForDrawer() {
+    GameController* gc = controllerOr(gamecontroller);
+    if (!gc || currentIndex < 0 || currentIndex >= static_cast<int>(itemCount.size())) return;
+    const int target = previousCount + itemCount[size_t(currentIndex)];
+    if (gc->Objcount != target) return;
+    previousCount = target;
+    canInteract = false;
+    Invoke("StartCloseDrawer", 1.f);
+}
+
+void MultiDrawer::StartCloseDrawer() {
+    if (isBase && !isBaseDone) {
+        isBaseDone = true;
+        OpenDrawer(0);
+    } else {
+        CloseDrawer(currentIndex);
+    }
+}
+
+void MultiDrawer::CloseDrawer(int index) {
+    if (drawerCount() == 1) CloseSingleDrawer();
+    if (totalDrawerActive >= drawerCount()) return;
+    OpenDrawer(index + 1);
+    if (Object* closed = closeReference.get())
+        if (Object* body = drawerAt(index))
+            tween::move(body, closed->position(), animationDuration).ease("easeInQuad");
+}
+
+void MultiDrawer::CloseSingleDrawer() {
+    if (Object* closed = closeReference.get())
+        if (Object* body = drawerAt(0)) tween::move(body, closed->position(), animationDuration).ease("easeInQuad");
+}
+
+void MultiDrawer::OpenAllDrawer() {
+    if (m_lastNudge) StopCoroutine(m_lastNudge);
+    // The drawer still open and the base are left where they are.
+    const int end = isBase ? drawerCount() - 2 : drawerCount() - 1;
+    for (int i = 0; i < end; ++i) AnimateDrawers(i);
+}
+
+void MultiDrawer::AnimateDrawers(int index) {
+    if (totalDrawerActive < drawerCount()) return;
+    Object* body = drawerAt(index);
+    Object* marker = markerAt(index);
+    if (!body || !marker) return;
+    tween::move(body, marker->position(), animationDuration)
+        .delay(animationDuration * 0.25f * float(index))
+        .ease("spring");
+}
+
+void MultiDrawer::bind(Binder<MultiDrawer>& b) {
+    b.field("isBase", &MultiDrawer::isBase)
+        .field("drawers", &MultiDrawer::drawers)
+        .field("refPosition", &MultiDrawer::refPosition)
+        .field("itemCount", &MultiDrawer::itemCount)
+        .field("closeReference", &MultiDrawer::closeReference)
+        .field("animationDuration", &MultiDrawer::animationDuration)
+        .op("OpenFristDrawer", &MultiDrawer::OpenFristDrawer)
+        .op("OpenDrawer", &MultiDrawer::OpenDrawer)
+        .op("ItemsAnimation", &MultiDrawer::ItemsAnimation)
+        .op("CloseDrawer", &MultiDrawer::CloseDrawer)
+        .op("CloseSingleDrawer", &MultiDrawer::CloseSingleDrawer)
+        .op("StartCloseDrawer", &MultiDrawer::StartCloseDrawer)
+        .op("CheckForDrawer", &MultiDrawer::CheckForDrawer)
+        .op("OpenAllDrawer", &MultiDrawer::OpenAllDrawer)
+        .op("AnimateDrawers", &MultiDrawer::AnimateDrawers)
+        .op("baseItemAnim", &MultiDrawer::baseItemAnim);
+}
+ZENTLE_COMPONENT(MultiDrawer)
+
+// ---- MultiDrawerItemDrag ----------------------------------------------------------------------
+
+void MultiDrawerItemDrag::Awake() {
+    if (!canvasGroup) canvasGroup = get<CanvasGroup>();
+    if (!canvasGroup) canvasGroup = object().add<CanvasGroup>();
+    gameController = findGameController();
+    const std::string& n = object().name;
+    if (!n.empty() && n[0] == 'T') parentIndex = 0;
+    else if (!n.empty() && n[0] == 'B') parentIndex = 1;
+    Default_angle = isrotaion ? Vec3{0, 0, 0} : object().localEulerAngles();
+}
+
+bool MultiDrawerItemDrag::playing() const {
+    const GameController* gc = gameController.get();
+    return gc && gc->islvlPlaying;
+}
+bool MultiDrawerItemDrag::mayTouch() const { return MultiDrawer::canInteract && playing(); }
+
+void MultiDrawerItemDrag::OnPointerDown(PointerEventData&) {
+    if (!mayTouch()) return;
+    GameController* gc = gameController.get();
+    Object& item = object();
+    isDragging = true;
+    if (auto* s = SoundsManager::controller.get()) s->PickSound();
+    if (canvasGroup) {
+        canvasGroup->alpha = 0.75f;
+        canvasGroup->blocksRaycasts = false;
+    }
+    item.setLocalScale({1.1f, 1.1f, 1.1f});
+    Obj.reset();
+    if (Object* section = sectionOf(gc->ChildReference.get(), MultiDrawer::currentIndex))
+        for (Object* c : section->children())
+            if (c != &item && c->name == item.name && !c->get<MultiDrawerItemDrop>() && !c->get<MultiDrawerItemDrag>()) {
+                Obj = c;
+                break;
+            }
+    item.setLocalEulerAngles(Default_angle);
+    if (Object* parent = item.parent())
+        if (Object* grand = parent->parent()) {
+            item.setParent(grand, true);
+            item.setAsLastSibling();
+        }
+}
+
+bool MultiDrawerItemDrag::chooseScaleFor(const Object& target) {
+    const Vec2 s = target.rect() ? target.rect()->size() : Vec2{0, 0};
+    if (!(s.x <= kSmallTarget || s.y <= kSmallTarget)) return false;
+    if (s.x < s.y) scaledUpSize = scaledUpXSize;
+    else if (s.x > s.y) scaledUpSize = scaledUpYSize;
+    return true;
+}
+
+void MultiDrawerItemDrag::OnBeginDrag(PointerEventData&) {
+    if (!mayTouch()) return;
+    Object* target = Obj.get();
+    if (!target) return;
+    target->setActive(true);
+    if (target->childCount() > 0) {
+        ScaleUpClosestElement();
+        return;
+    }
+    if (target->rect() && chooseScaleFor(*target)) target->setLocalScale(scaledUpSize);
+}
+
+void MultiDrawerItemDrag::ScaleUpClosestElement() {
+    Object* target = Obj.get();
+    if (!target) return;
+    const Vec2 here = object().position().xy();
+    Object* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (Object* slot : target->children()) {
+        auto* drop = slot->get<MultiDrawerItemDrop>();
+        if (!drop || drop->hasPlaced) continue;
+        const float d = Vec2::distance(slot->position().xy(), here);
+        if (d < best) {  // first on a tie
+            best = d;
+            nearest = slot;
+        }
+    }
+    if (!nearest || nearest == closestElement.get()) return;
+    if (Object* prev = closestElement.get()) prev->setLocalScale(originalSize);
+    originalSize = nearest->localScale();
+    if (chooseScaleFor(*nearest)) nearest->setLocalScale(scaledUpSize);
+    closestElement = nearest;
+}
+
+void MultiDrawerItemDrag::OnDrag(PointerEventData& e) {
+    if (!mayTouch()) return;
+    object().setPosition({e.position.x, e.position.y, object().position().z});
+    if (Obj && Obj->childCount() > 0) ScaleUpClosestElement();
+}
+
+void MultiDrawerItemDrag::OnEndDrag(PointerEventData&) {
+    if (!mayTouch()) return;
+    Object* target = Obj.get();
+    if (!target) return;
+    target->setActive(false);
+    if (target->childCount() == 0) {
+        target->setLocalScale({1, 1, 1});
+    } else {
+        if (Object* c = closestElement.get()) c->setLocalScale(originalSize);
+        closestElement.reset();
+    }
+}
+
+void MultiDrawerItemDrag::OnPointerUp(PointerEventData&) {
+    if (!playing()) return;
+    GameController* gc = gameController.get();
+    Object& item = object();
+    isDragging = false;
+    z = -z;
+    item.setLocalEulerAngles({Default_angle.x, Default_angle.y, Default_angle.z + 10.f * static_cast<float>(z)});
+    if (canvasGroup) {
+        canvasGroup->alpha = 1;
+        canvasGroup->blocksRaycasts = true;
+    }
+    tween::scale(&item, Vec3{1, 1, 1}, 0.5f).ease("easeOutExpo");
+    if (!isDrop)
+        if (Object* loose = sectionOf(gc->LevelReference.get(), MultiDrawer::currentIndex)) {
+            item.setParent(loose, true);
+            item.setAsLastSibling();
+        }
+}
+
+void MultiDrawerItemDrag::bind(Binder<MultiDrawerItemDrag>& b) {
+    b.field("canvasGroup", &MultiDrawerItemDrag::canvasGroup)
+        .field("isrotaion", &MultiDrawerItemDrag::isrotaion)
+        .field("isTrancsperancy", &MultiDrawerItemDrag::isTrancsperancy)
+        .field("basePiece", &MultiDrawerItemDrag::basePiece)
+        .field("scaledUpSize", &MultiDrawerItemDrag::scaledUpSize)
+        .field("scaledUpXSize", &MultiDrawerItemDrag::scaledUpXSize)
+        .field("scaledUpYSize", &MultiDrawerItemDrag::scaledUpYSize)
+        .field("bottomOffset", &MultiDrawerItemDrag::bottomOffset)
+        .field("z", &MultiDrawerItemDrag::z);
+}
+ZENTLE_COMPONENT(MultiDrawerItemDrag)
+
+// ---- MultiDrawerItemDrop ----------------------------------------------------------------------
+
+void MultiDrawerItemDrop::OnEnable() {
+    if (!gameController) gameController = findGameController();
+    if (m_refTaken) return;
+    if (GameController* gc = gameController.get(); gc && gc->ChildReference) {
+        ref_Obj = gc->ChildReference.get();
+        m_refTaken = true;
+    }
+}
+
+void MultiDrawerItemDrop::OnDrop(PointerEventData& e) {
+    Object* item = e.pointerDrag.get();
+    if (!item || hasPlaced || item->name != object().name) return;
+    auto* drag = item->get<MultiDrawerItemDrag>();
+    GameController* gc = controllerOr(gameController);
+    if (!drag || !gc) return;
+    if (drag->isDrop) return;
+    drag->isDrop = true;
+    if (auto* s = SoundsManager::controller.get()) s->DropSound();
+    if (!ref_Obj) ref_Obj = gc->ChildReference.get();
+    if (Object* section = sectionOf(ref_Obj.get(), MultiDrawer::currentIndex)) item->setParent(section, true);
+    if (drag->canvasGroup) drag->canvasGroup->alpha = 1;
+    item->setEulerAngles(object().eulerAngles());
+    tween::move(item, object().position(), 0.8f).ease("spring");
+
+    MultiDrawer* cabinet = MultiDrawer::Instance.get();
+    if (cabinet) std::erase_if(cabinet->DisplacedObjList, [&](const Ref<Object>& o) { return !o || o.get() == item; });
+    gc->Taken.push_back(item->name);
+    drag->setEnabled(false);
+    if (drag->canvasGroup) drag->canvasGroup->blocksRaycasts = false;
+    if (auto* img = get<Image>()) img->raycastTarget = false;
+    hasPlaced = true;
+
+    const int n = static_cast<int>(gc->Taken.size());
+    if (n == gc->TotalObj) {
+        gc->islvlPlaying = false;
+        MultiDrawer::canInteract = false;
+        Invoke("CloseDrawer", 1.f);
+        Invoke("OnComplete", 1.5f);
+    } else {
+        gc->SetObjs(n);
+        if (cabinet) cabinet->CheckForDrawer();
+    }
+}
+
+void MultiDrawerItemDrop::CloseDrawer() {
+    if (MultiDrawer* cabinet = MultiDrawer::Instance.get()) cabinet->OpenAllDrawer();
+}
+
+void MultiDrawerItemDrop::OnComplete() {
+    if (GameController* gc = controllerOr(gameController)) gc->SetObjs(static_cast<int>(gc->Taken.size()));
+}
+
+void MultiDrawerItemDrop::bind(Binder<MultiDrawerItemDrop>& b) {
+    b.field("isTrancsperancy", &MultiDrawerItemDrop::isTrancsperancy)
+        .field("ref_Obj", &MultiDrawerItemDrop::ref_Obj)
+        .op("CloseDrawer", &MultiDrawerItemDrop::CloseDrawer)
+        .op("OnComplete", &MultiDrawerItemDrop::OnComplete);
+}
+ZENTLE_COMPONENT(MultiDrawerItemDrop)
+
+}  // namespace zentle

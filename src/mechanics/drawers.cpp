@@ -1,0 +1,222 @@
+#include "mechanics/drawers.h"
+
+#include <algorithm>
+
+#include "level/game_controller.h"
+#include "mechanics/drag_drop.h"
+#include "menus/sounds_manager.h"
+#include "platform/tween.h"
+#include "platform/ui/button.h"
+
+namespace zentle {
+
+namespace {
+void pickSound() {
+    if (auto* s = SoundsManager::controller.get()) s->PickSound();
+}
+void dropSound() {
+    if (auto* s = SoundsManager::controller.get()) s->DropSound();
+}
+Object* sectionOf(Object* root, int index) {
+    return root && index >= 0 ? root->child(static_cast<size_t>(index)) : nullptr;
+}
+}  // namespace
+
+int drawerSectionOf(const std::string& itemName) {
+    if (itemName.empty()) return 2;
+    if (itemName[0] == 'T') return 0;
+    if (itemName[0] == 'B') return 1;
+    return 2;
+}
+
+// ---- DrawerManager ----------------------------------------------------------------------------
+
+void DrawerManager::OnOffAnim() {
+    if (m_opened) return;  // a drawer opens once
+    if (auto* b = get<Button>()) b->interactable = false;
+    Object* body = Drawer.get();
+    if (!body) return;
+    m_opened = true;
+    ClosePos = body->position();
+    if (Object* marker = Ref_.get()) tween::move(body, marker->position(), 1.f).ease("spring");
+}
+
+void DrawerManager::closingAnim() {
+    // A drawer that was never opened has no closed position to go back to: it stays put.
+    if (!m_opened) return;
+    if (Object* body = Drawer.get()) tween::move(body, ClosePos, 1.f).ease("linear");
+}
+
+void DrawerManager::bind(Binder<DrawerManager>& b) {
+    b.field("Drawer", &DrawerManager::Drawer)
+        .field("Ref", &DrawerManager::Ref_)
+        .field("ClosePos", &DrawerManager::ClosePos)
+        .op("OnOffAnim", &DrawerManager::OnOffAnim)
+        .op("closingAnim", &DrawerManager::closingAnim);
+}
+ZENTLE_COMPONENT(DrawerManager)
+
+// ---- DrawerItemDrag ---------------------------------------------------------------------------
+
+void DrawerItemDrag::Awake() {
+    if (!canvasGroup) canvasGroup = get<CanvasGroup>();
+    if (!canvasGroup) canvasGroup = object().add<CanvasGroup>();
+    gameController = findGameController();
+    const std::string& n = object().name;
+    if (!n.empty() && (n[0] == 'T' || n[0] == 'B')) parentIndex = drawerSectionOf(n);
+    Default_angle = isrotaion ? Vec3{0, 0, 0} : object().localEulerAngles();
+}
+
+bool DrawerItemDrag::playing() const {
+    const GameController* gc = gameController.get();
+    return gc && gc->islvlPlaying;
+}
+
+void DrawerItemDrag::OnPointerDown(PointerEventData&) {
+    if (!playing()) return;
+    GameController* gc = gameController.get();
+    Object& item = object();
+    pickSound();
+    if (canvasGroup) {
+        canvasGroup->alpha = 0.75f;
+        canvasGroup->blocksRaycasts = false;
+    }
+    item.setLocalScale({1.1f, 1.1f, 1.1f});
+
+    Obj.reset();
+    if (Object* section = sectionOf(gc->ChildReference.get(), parentIndex))
+        for (Object* c : section->children())
+            if (c->name == item.name && !c->get<DrawerItemDrop>() && c != &item) {
+                Obj = c;
+                break;
+            }
+    item.setLocalEulerAngles(Default_angle);
+
+    if (auto it = std::find(gc->Taken.begin(), gc->Taken.end(), item.name); it != gc->Taken.end()) {
+        gc->Taken.erase(it);
+        gc->SetObjs(gc->Objcount - 1);
+        isDrop = false;
+    }
+    // Held above every section.
+    if (Object* parent = item.parent())
+        if (Object* grand = parent->parent()) {
+            item.setParent(grand, true);
+            item.setAsLastSibling();
+        }
+}
+
+void DrawerItemDrag::OnBeginDrag(PointerEventData&) {
+    if (!playing()) return;
+    if (Object* s = Obj.get()) s->setActive(true);
+}
+
+void DrawerItemDrag::OnDrag(PointerEventData& e) {
+    if (!playing()) return;
+    object().setPosition({e.position.x, e.position.y, object().position().z});
+}
+
+void DrawerItemDrag::OnEndDrag(PointerEventData&) {
+    if (!playing()) return;
+    if (Object* s = Obj.get()) s->setActive(false);
+}
+
+void DrawerItemDrag::OnPointerUp(PointerEventData&) {
+    if (!playing()) return;
+    GameController* gc = gameController.get();
+    Object& item = object();
+    z = -z;
+    item.setLocalEulerAngles({Default_angle.x, Default_angle.y, Default_angle.z + 10.f * static_cast<float>(z)});
+    if (canvasGroup) {
+        canvasGroup->alpha = 1;
+        canvasGroup->blocksRaycasts = true;
+    }
+    item.setLocalScale({1, 1, 1});
+    if (!isDrop)
+        if (Object* loose = sectionOf(gc->LevelReference.get(), parentIndex)) {
+            item.setParent(loose, true);
+            item.setAsLastSibling();
+        }
+}
+
+void DrawerItemDrag::bind(Binder<DrawerItemDrag>& b) {
+    b.field("canvasGroup", &DrawerItemDrag::canvasGroup)
+        .field("isrotaion", &DrawerItemDrag::isrotaion)
+        .field("parentIndex", &DrawerItemDrag::parentIndex)
+        .field("z", &DrawerItemDrag::z);
+}
+ZENTLE_COMPONENT(DrawerItemDrag)
+
+// ---- DrawerItemDrop ---------------------------------------------------------------------------
+
+void DrawerItemDrop::OnEnable() {
+    if (!gameController) gameController = findGameController();
+    if (m_refTaken) return;
+    if (GameController* gc = gameController.get(); gc && gc->ChildReference) {
+        ref_Obj = gc->ChildReference.get();
+        m_refTaken = true;
+    }
+}
+
+void DrawerItemDrop::OnDrop(PointerEventData& e) {
+    Object* dragged = e.pointerDrag.get();
+    if (!dragged || dragged->name != object().name) return;
+    auto* drag = dragged->get<DrawerItemDrag>();
+    if (!drag) return;
+    collect(*dragged, *drag);
+}
+
+void DrawerItemDrop::collect(Object& item, DrawerItemDrag& drag) {
+    GameController* gc = gameController ? gameController.get() : findGameController();
+    if (!gc) return;
+    if (!ref_Obj) ref_Obj = gc->ChildReference.get();
+    if (std::find(gc->Taken.begin(), gc->Taken.end(), item.name) != gc->Taken.end()) return;
+    drag.isDrop = true;
+    dropSound();
+    if (Object* section = sectionOf(ref_Obj.get(), drawerSectionOf(item.name))) item.setParent(section, true);
+    if (drag.canvasGroup) drag.canvasGroup->alpha = 1;
+    item.setEulerAngles(object().eulerAngles());
+    tween::move(&item, object().position(), 0.5f).ease("spring");
+    if (drag.canvasGroup) drag.canvasGroup->blocksRaycasts = true;
+    drag.setEnabled(false);
+    gc->Taken.push_back(item.name);
+    gc->SetObjs(gc->Objcount + 1);
+    item.setAsFirstSibling();
+    if (gc->TotalObj == static_cast<int>(gc->Taken.size())) {
+        gc->islvlPlaying = false;
+        Invoke("CloseDrawer", 1.f);
+    }
+}
+
+void DrawerItemDrop::CloseDrawer() {
+    GameController* gc = gameController ? gameController.get() : findGameController();
+    Object* root = ref_Obj ? ref_Obj.get() : (gc ? gc->ChildReference.get() : nullptr);
+    const int drawers = gc && gc->modelInfo ? gc->modelInfo->TotalDrawers : 0;
+    for (int i = 0; i < drawers; ++i) {
+        Object* section = sectionOf(root, i);
+        if (!section) continue;
+        // The button is the section's child 0 until placed items are put in front of it.
+        for (Object* c : section->children())
+            if (auto* dm = c->get<DrawerManager>()) {
+                dm->closingAnim();
+                break;
+            }
+    }
+}
+
+void DrawerItemDrop::bind(Binder<DrawerItemDrop>& b) {
+    b.field("ref_Obj", &DrawerItemDrop::ref_Obj).op("CloseDrawer", &DrawerItemDrop::CloseDrawer);
+}
+ZENTLE_COMPONENT(DrawerItemDrop)
+
+// ---- DrawerScript -----------------------------------------------------------------------------
+
+void DrawerScript::active() {
+    if (Object* o = drawer.get()) o->setActive(true);
+}
+
+void DrawerScript::bind(Binder<DrawerScript>& b) {
+    b.field("drawer", &DrawerScript::drawer).op("active", &DrawerScript::active);
+}
+ZENTLE_COMPONENT(DrawerScript)
+
+}  // namespace zentle
