@@ -249,3 +249,27 @@ TEST_F(SortingTest, ItemsComeInOnlyWhenTheLidIsOpened) {
 
 }  // namespace
 }  // namespace zentle::testing
+
+namespace zentle::testing {
+namespace {
+
+ScriptResult runSolve(EngineHost& host) {
+    const ScriptVerbs::Entry* e = ScriptVerbs::find("solve");
+    if (!e) return ScriptResult::error("no solve verb");
+    ScriptCall call{"solve", {"60"}, "", "test", 1, host, {}};
+    return e->run(call);
+}
+
+TEST_F(SortingTest, SolveFinishesEverySortingFixtureLevel) {
+    for (int index = 0; index < 5; ++index) {
+        SCOPED_TRACE(index);
+        openLevel(index);
+        const ScriptResult r = runSolve(host);
+        EXPECT_EQ(r.status, ScriptResult::Status::Ok) << r.message;
+        EXPECT_FALSE(gc->islvlPlaying);
+        TransitionEffect::instance->ResetValue();
+    }
+}
+
+}  // namespace
+}  // namespace zentle::testing

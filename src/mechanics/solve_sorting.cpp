@@ -1,0 +1,183 @@
+// The solver's moves for the sorting mechanics: items onto the area or bin of their name, rows
+// filled with alike items, containers filled kind by kind, and the suitcase lid opened first.
+// It only reads the scene and acts through the finger.
+#include <algorithm>
+#include <map>
+#include <optional>
+
+#include "level/game_controller.h"
+#include "mechanics/solve.h"
+#include "mechanics/sorting.h"
+#include "platform/tween.h"
+
+namespace zentle {
+namespace {
+
+using namespace solve;
+
+Object* dropTaker(Vec2 p) {
+    Object* hit = Engine::get().system<EventSystem>().raycast(p);
+    return hit ? EventSystem::handlerFor<IDropHandler>(hit) : nullptr;
+}
+
+bool still(Object& o) { return !tween::isRunning(&o) && std::fabs(o.localScale().x) > 0.5f; }
+
+template <class T>
+std::vector<Handle<Object>> withComponent(Object& level) {
+    std::vector<Handle<Object>> out;
+    for (T* c : level.findAllInChildren<T>())
+        if (alive(&c->object())) out.emplace_back(&c->object());
+    return out;
+}
+
+/// Drags item to a point of place that takes drops (off the things already lying on it).
+bool dragOnto(Player& p, Handle<Object>& item, Object& place, Vec2 offset = {0, 0}) {
+    p.waitFor([&] { return !item || still(*item); }, 2.f);
+    if (!item) return false;
+    auto from = grabPoint(*item, pressTaker);
+    std::optional<Vec2> to;
+    if (offset.x != 0 || offset.y != 0) {
+        if (auto c = screenCentreOf(place)) to = *c + offset;
+    } else {
+        to = grabPoint(place, dropTaker);
+    }
+    if (!from || !to) return false;
+    p.drag(*from, *to);
+    return true;
+}
+
+bool openLids(Player& p, GameController& gc) {
+    bool moved = false;
+    for (SuitCase* s : gc.CurrentLevel->findAllInChildren<SuitCase>(true))
+        if (Object* lid = s->Lid.get(); lid && alive(lid))
+            if (auto at = screenCentreOf(*lid)) {
+                p.tap(*at);
+                p.frames(60);  // the items pop in after half a second
+                moved = true;
+            }
+    return moved;
+}
+
+bool sortItems(Player& p, GameController& gc) {
+    Object& level = *gc.CurrentLevel;
+    std::vector<Object*> areas;
+    for (DropSorting* d : level.findAllInChildren<DropSorting>()) areas.push_back(&d->object());
+    bool moved = false;
+    for (Handle<Object>& item : withComponent<DragSorting>(level)) {
+        if (p.outOfTime() || !gc.islvlPlaying) break;
+        if (!item || item->name == "Placed") continue;
+        auto area = std::find_if(areas.begin(), areas.end(), [&](Object* a) { return a->name == item->name; });
+        if (area != areas.end()) moved |= dragOnto(p, item, **area);
+    }
+    return moved;
+}
+
+bool binGarbage(Player& p, GameController& gc) {
+    Object& level = *gc.CurrentLevel;
+    std::vector<Object*> bins;
+    for (GarbageDrop* d : level.findAllInChildren<GarbageDrop>()) bins.push_back(&d->object());
+    bool moved = false;
+    for (Handle<Object>& item : withComponent<GarbageDrag>(level)) {
+        if (p.outOfTime() || !gc.islvlPlaying) break;
+        if (!item || (item->parent() && item->parent()->get<GarbageDrop>())) continue;
+        auto bin = std::find_if(bins.begin(), bins.end(), [&](Object* b) { return b->name == item->name; });
+        if (bin != bins.end()) moved |= dragOnto(p, item, **bin);
+    }
+    return moved;
+}
+
+bool fillContainers(Player& p, GameController& gc) {
+    Object& level = *gc.CurrentLevel;
+    std::vector<ContainerDrop*> boxes = level.findAllInChildren<ContainerDrop>();
+    if (boxes.empty()) return false;
+    bool moved = false;
+    for (Handle<Object>& item : withComponent<ItemDrag>(level)) {
+        if (p.outOfTime() || !gc.islvlPlaying) break;
+        if (!item || item->get<ItemDrag>()->itemPlaced) continue;
+        // The box of its kind with room, else an empty one.
+        ContainerDrop* box = nullptr;
+        for (ContainerDrop* b : boxes)
+            if (b->object().name == item->name && int(b->object().childCount()) < b->ChildCount) box = b;
+        if (!box)
+            for (ContainerDrop* b : boxes)
+                if (b->object().name == "Empty") {
+                    box = b;
+                    break;
+                }
+        if (!box) continue;
+        // Spread the items over the box, well within its boundary.
+        const float r = std::min(60.f, float(box->boundary) * 0.4f);
+        const Vec2 spots[] = {{-r, r}, {r, r}, {-r, -r}, {r, -r}, {0, 0}};
+        const Vec2 at = spots[box->object().childCount() % 5];
+        moved |= dragOnto(p, item, box->object(), at.x == 0 && at.y == 0 ? Vec2{1, 0} : at);
+    }
+    return moved;
+}
+
+bool fillRows(Player& p, GameController& gc) {
+    Object& level = *gc.CurrentLevel;
+    std::vector<Object*> rows;
+    for (SameItemSort::ItemDrop* d : level.findAllInChildren<SameItemSort::ItemDrop>())
+        if (Object* r = d->object().parent(); r && std::find(rows.begin(), rows.end(), r) == rows.end()) rows.push_back(r);
+    if (rows.empty()) return false;
+    bool moved = false;
+    for (Object* row : rows) {
+        if (p.outOfTime() || !gc.islvlPlaying) break;
+        if (row->name == "Completed") continue;
+        auto* first = row->child(0) ? row->child(0)->get<SameItemSort::ItemDrop>() : nullptr;
+        if (!first) continue;
+        const size_t places = size_t(first->totalPlaces);
+        // The kind this row takes: that of its first placed item, else the most plentiful loose one.
+        std::map<std::string, int> loose;
+        for (SameItemSort::ItemDrag* d : level.findAllInChildren<SameItemSort::ItemDrag>())
+            if (!d->isPlaced) ++loose[d->object().name];
+        std::string kind = row->childCount() > places ? row->child(places)->name : "";
+        if (kind.empty())
+            for (auto& [name, n] : loose)
+                if (kind.empty() || n > loose[kind]) kind = name;
+        // Items of other kinds in the row go back out.
+        for (size_t i = places; i < row->childCount(); ++i) {
+            Handle<Object> stray(row->child(i));
+            if (stray->name == kind) continue;
+            if (auto from = grabPoint(*stray, pressTaker)) {
+                p.drag(*from, {540, 400});
+                moved = true;
+            }
+            break;  // the row changed; look again next time
+        }
+        for (size_t s = 0; s < places; ++s) {
+            Object* slot = row->child(s);
+            auto* drop = slot ? slot->get<SameItemSort::ItemDrop>() : nullptr;
+            if (!drop || drop->isDrop) continue;
+            Handle<Object> next;
+            for (SameItemSort::ItemDrag* d : level.findAllInChildren<SameItemSort::ItemDrag>())
+                if (!d->isPlaced && d->object().name == kind) {
+                    next = &d->object();
+                    break;
+                }
+            if (!next) break;
+            auto to = screenCentreOf(*slot);
+            if (!to) continue;
+            p.waitFor([&] { return !next || !tween::isRunning(next.get()); }, 2.f);
+            if (auto from = next ? grabPoint(*next, dragTaker) : std::nullopt) {
+                p.drag(*from, *to);
+                moved = true;
+            }
+        }
+    }
+    return moved;
+}
+
+const bool kStep = addStep([](Player& p, GameController& gc) {
+    if (!gc.CurrentLevel) return false;
+    if (openLids(p, gc)) return true;
+    bool moved = false;
+    moved |= sortItems(p, gc);
+    if (gc.islvlPlaying) moved |= binGarbage(p, gc);
+    if (gc.islvlPlaying) moved |= fillContainers(p, gc);
+    if (gc.islvlPlaying) moved |= fillRows(p, gc);
+    return moved;
+});
+
+}  // namespace
+}  // namespace zentle
