@@ -215,6 +215,9 @@ void CleaningTool::Awake() {
     objectRect = &object();
     if (auto* canvas = object().findInParent<Canvas>()) canvasRect = &canvas->object();
     pos = object().position().xy();
+    // The level may still be sliding in when a tool first shows; home is kept relative to the
+    // tool group so that it stays where the template put it.
+    m_homeLocal = object().localPosition();
     if (isAlpha) {
         if (TexturePainter* p = Paint.get()) p->InitializeTexture(ImageTexture.get(), true);
         if (Object* icon = object().child(0)) DustIcon = icon->get<Image>();
@@ -224,7 +227,8 @@ void CleaningTool::Awake() {
 }
 
 void CleaningTool::goHome() {
-    object().setPosition({pos.x, pos.y, 0});
+    object().setLocalPosition({m_homeLocal.x, m_homeLocal.y, 0});
+    pos = object().position().xy();
     object().setLocalEulerAngles({0, 0, 0});
 }
 

@@ -156,6 +156,7 @@ protected:
 private:
     void goHome();
     Image* ownImage() const;
+    Vec3 m_homeLocal{0, 0, 0};
 };
 
 class CleaningToolDrag : public CleaningTool {
