@@ -159,6 +159,32 @@ TEST(RenderOffscreen, OnlyTheAppliedRectangleIsUploadedAndOnlyOnce) {
     EXPECT_TRUE(pixelIs(img, 250, 20, Color32{0, 255, 0, 255}, 40));
 }
 
+TEST(DrawListHash, SameFrameSameHashAnyVisibleChangeAnother) {
+    // The window presents a frame again only when this hash changes.
+    auto tex = Texture::create(4, 4);
+    auto build = [&](Color c, Rect clip, bool clipped) {
+        DrawList l;
+        if (clipped) l.pushClip(clip);
+        rect(l, {0, 0, 540, 960}, c, tex);
+        if (clipped) l.popClip();
+        return l.contentHash();
+    };
+    const uint64_t base = build(Color::white(), {}, false);
+    EXPECT_EQ(build(Color::white(), {}, false), base);
+    EXPECT_NE(build(Color{1, 1, 1, 0.99f}, {}, false), base);
+    EXPECT_NE(build(Color::white(), {0, 0, 100, 100}, true), base);
+    EXPECT_NE(build(Color::white(), {0, 0, 100, 100}, true), build(Color::white(), {0, 0, 100, 101}, true));
+    tex->setPixel(1, 1, {9, 9, 9, 255});
+    EXPECT_EQ(build(Color::white(), {}, false), base) << "not applied: nothing new to show";
+    tex->apply();
+    EXPECT_NE(build(Color::white(), {}, false), base) << "painted pixels show";
+    DrawList cleared;
+    cleared.clearColor = {0, 0, 0, 1};
+    DrawList other;
+    other.clearColor = {1, 0, 0, 1};
+    EXPECT_NE(cleared.contentHash(), other.contentHash());
+}
+
 TEST(RenderOffscreen, APictureSurvivesAPngRoundTrip) {
     DrawList l;
     l.clearColor = {0.2f, 0.2f, 0.2f, 1};
