@@ -274,6 +274,9 @@ ScriptResult renderLevel(ScriptCall& c) {
         if (level->rect()) level->rect()->setAnchoredPosition({0, 0});
         else level->setLocalPosition({0, 0, 0});
         if (auto* info = level->get<ModelInfo>()) bg->color = info->Bg_Color;
+        // Mechanics that hide the level behind a first stage (a lock, turned pieces) show it solved.
+        for (Component* comp : level->findAllInChildren<Component>(true))
+            if (comp->type().op("SolvedLook")) comp->call("SolvedLook");
         const Rect placed = solve(*level);
         const PixelImage full = renderTiled(*zoom, dynamic_cast<HeadlessHost*>(&c.host));
         if (full.width <= 0) {
