@@ -34,7 +34,7 @@ std::vector<Handle<Object>> withComponent(Object& level) {
 bool dragOnto(Player& p, Handle<Object>& item, Object& place, Vec2 offset = {0, 0}) {
     p.waitFor([&] { return !item || still(*item); }, 2.f);
     if (!item) return false;
-    auto from = grabPoint(*item, pressTaker);
+    auto from = grabPoint(*item, dragTaker);
     std::optional<Vec2> to;
     if (offset.x != 0 || offset.y != 0) {
         if (auto c = screenCentreOf(place)) to = *c + offset;
