@@ -10,6 +10,7 @@
 
 #include "level/model_info.h"
 #include "mechanics/drag_drop.h"
+#include "mechanics/level_picture.h"
 #include "platform/backend/headless/headless_host.h"
 #include "platform/backend/script_verbs.h"
 #include "platform/engine.h"
@@ -278,6 +279,7 @@ ScriptResult renderLevel(ScriptCall& c) {
         for (Component* comp : level->findAllInChildren<Component>(true))
             if (comp->type().op("SolvedLook")) comp->call("SolvedLook");
         const Rect placed = solve(*level);
+        for (const levelpicture::SolvedLook& look : levelpicture::solvedLooks()) look(*level);
         const PixelImage full = renderTiled(*zoom, dynamic_cast<HeadlessHost*>(&c.host));
         if (full.width <= 0) {
             error = "render-level: the offscreen renderer gave no picture (see the log)";
@@ -316,4 +318,18 @@ const bool kRenderLevelVerb = ScriptVerbs::add(
     });
 
 }  // namespace
+namespace levelpicture {
+namespace {
+std::vector<SolvedLook>& registry() {
+    static std::vector<SolvedLook> all;
+    return all;
+}
+}  // namespace
+bool addSolvedLook(SolvedLook step) {
+    registry().push_back(std::move(step));
+    return true;
+}
+const std::vector<SolvedLook>& solvedLooks() { return registry(); }
+}  // namespace levelpicture
+
 }  // namespace zentle
