@@ -222,7 +222,8 @@ void ChallengeDrag::backToHolder() {
     item.setParent(home, true);
     if (item.rect()) item.rect()->setSize(initialSize);
     defaultAngle();
-    tween::move(&item, home->localToWorld().transformPoint(mover_Object), 0.4f).ease("easeOutQuad");
+    // The first position in the holder, as a local position: it holds while the strip slides.
+    tween::moveLocal(&item, mover_Object, 0.4f).ease("easeOutQuad");
 }
 
 void ChallengeDrag::OnEndDrag(PointerEventData&) {
