@@ -341,7 +341,8 @@ void MultiDrawerItemDrop::OnDrop(PointerEventData& e) {
     if (!item || hasPlaced || item->name != object().name) return;
     auto* drag = item->get<MultiDrawerItemDrag>();
     GameController* gc = controllerOr(gameController);
-    if (!drag || !gc) return;
+    // While input is paused or stopped the item never left its place: it is not collected.
+    if (!drag || !gc || !gc->islvlPlaying || !MultiDrawer::canInteract) return;
     if (drag->isDrop) return;
     drag->isDrop = true;
     if (auto* s = SoundsManager::controller.get()) s->DropSound();

@@ -161,7 +161,9 @@ void DrawerItemDrop::OnDrop(PointerEventData& e) {
     Object* dragged = e.pointerDrag.get();
     if (!dragged || dragged->name != object().name) return;
     auto* drag = dragged->get<DrawerItemDrag>();
-    if (!drag) return;
+    // The item did not move while input was stopped: it is not placed either.
+    GameController* gc = gameController ? gameController.get() : findGameController();
+    if (!drag || !gc || !gc->islvlPlaying) return;
     collect(*dragged, *drag);
 }
 
