@@ -19,10 +19,11 @@ foreach(template IN LISTS zentle_level_templates)
   set(result "${ZENTLE_ASSET_DIR}/Vantrel/${model}.png")
   list(JOIN ZENTLE_HINT_PICTURE_SIZE " " hint_size)
   list(JOIN ZENTLE_RESULT_PICTURE_SIZE " " result_size)
-  # The script names the files as the rest of its lines, so the spaces in them are safe.
+  # The level is played to its end by the solver and photographed (render-played); a level the
+  # run does not hold is drawn with its items put in place instead. File names are quoted words.
   set(script "${zentle_level_picture_dir}/${model}.txt")
   file(CONFIGURE OUTPUT "${script}" CONTENT
-    "render-level ${model} ${hint_size} ${hint}\nrender-level ${model} ${result_size} ${result}\n")
+    "render-played ${model} ${hint_size} \"${hint}\" ${result_size} \"${result}\"\n")
 
   # The level's own art, as built from its SVGs.
   file(GLOB level_svgs CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/assets/Levels/${model}/*.svg")
@@ -38,7 +39,7 @@ foreach(template IN LISTS zentle_level_templates)
     COMMAND ${CMAKE_COMMAND} -E rm -rf "${profile}"
     # 540x960: the software renderer draws full-canvas pictures correctly at this size.
     COMMAND $<TARGET_FILE:zentle> --headless --size 540x960 --seed 1 --script "${script}" --profile "${profile}"
-    DEPENDS zentle zentle_assets "${template}" "${script}" ${level_pngs}
+    DEPENDS zentle zentle_assets "${template}" "${script}" ${level_pngs} "${ZENTLE_ASSET_DIR}/Scenes/ZentleLeft.json"
     COMMENT "Drawing the pictures of level ${model}"
     VERBATIM)
   list(APPEND zentle_level_picture_outputs "${hint}" "${result}")

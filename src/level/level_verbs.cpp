@@ -2,6 +2,7 @@
 // the tutorial marked done, the way the level grid would open it.
 #include <cstdlib>
 
+#include "level/level_verbs.h"
 #include "platform/backend/script_verbs.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
@@ -9,9 +10,7 @@
 #include "state/global_values.h"
 
 namespace zentle {
-namespace {
 
-/// The level index that holds model m in the game scene's level table (-1 when none).
 int levelIndexOfModel(int m) {
     auto scene = Resources::loadTemplate("Scenes/ZentleLeft");
     if (!scene) return -1;
@@ -38,16 +37,22 @@ int levelIndexOfModel(int m) {
     return -1;
 }
 
+void openLevel(int index) {
+    Prefs::setInt("ZentleTutorial", 1);
+    GlobalValues::isLevelSelected = true;
+    GlobalValues::CurLevelSelected = index;
+    SceneManager::loadScene("ZentleLeft");
+}
+
+namespace {
+
 const bool kLevelVerb = ScriptVerbs::add(
     "level",
     [](ScriptCall& c) {
         const int m = std::atoi(c.args[0].c_str());
         const int index = levelIndexOfModel(m);
         if (index < 0) return ScriptResult::failed("no level in the run uses model " + c.args[0]);
-        Prefs::setInt("ZentleTutorial", 1);
-        GlobalValues::isLevelSelected = true;
-        GlobalValues::CurLevelSelected = index;
-        SceneManager::loadScene("ZentleLeft");
+        openLevel(index);
         c.host.advanceFrames(1);
         return ScriptResult::ok();
     },

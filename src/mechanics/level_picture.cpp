@@ -10,7 +10,12 @@
 
 #include "level/model_info.h"
 #include "mechanics/drag_drop.h"
+#include "level/game_controller.h"
+#include "level/level_verbs.h"
 #include "mechanics/level_picture.h"
+#include "mechanics/solve.h"
+#include "platform/log.h"
+#include "platform/world/camera.h"
 #include "platform/backend/headless/headless_host.h"
 #include "platform/backend/script_verbs.h"
 #include "platform/engine.h"
@@ -170,6 +175,14 @@ PixelImage onCard(const PixelImage& inner, int border, float radius) {
     return out;
 }
 
+/// The crop on its white card, w x h in all.
+PixelImage framed(const PixelImage& full, int w, int h, Rect focus) {
+    // A card border of about 3% of the shorter side.
+    const int border = std::max(2, std::min(w, h) / 32);
+    return onCard(cropAndScale(full, std::max(1, w - 2 * border), std::max(1, h - 2 * border), focus), border,
+                  float(std::min(w, h)) / 12.f);
+}
+
 void stretch(RectTransform& r) {
     r.anchorMin = {0, 0};
     r.anchorMax = {1, 1};
@@ -236,12 +249,8 @@ std::string fileArgument(const std::string& rest) {
     return rest.substr(p);
 }
 
-ScriptResult renderLevel(ScriptCall& c) {
-    int model = 0, w = 0, h = 0;
-    parseWhole(c.args[0], model);
-    parseWhole(c.args[1], w);
-    parseWhole(c.args[2], h);
-    const std::string file = fileArgument(c.rest);
+/// The level drawn solved by putting its items in their places (no play).
+ScriptResult renderStatic(int model, int w, int h, const std::string& file, ScriptHost& host) {
     const std::string path = "Zentle Left/" + std::to_string(model);
     auto tmpl = Resources::loadTemplate(path);
     if (!tmpl) return ScriptResult::failed("render-level: no level template " + path + " (or it is not valid JSON)");
@@ -280,7 +289,7 @@ ScriptResult renderLevel(ScriptCall& c) {
             if (comp->type().op("SolvedLook")) comp->call("SolvedLook");
         const Rect placed = solve(*level);
         for (const levelpicture::SolvedLook& look : levelpicture::solvedLooks()) look(*level);
-        const PixelImage full = renderTiled(*zoom, dynamic_cast<HeadlessHost*>(&c.host));
+        const PixelImage full = renderTiled(*zoom, dynamic_cast<HeadlessHost*>(&host));
         if (full.width <= 0) {
             error = "render-level: the offscreen renderer gave no picture (see the log)";
         } else {
@@ -288,21 +297,110 @@ ScriptResult renderLevel(ScriptCall& c) {
             const std::filesystem::path out(file);
             if (out.has_parent_path()) std::filesystem::create_directories(out.parent_path(), ec);
             std::string why;
-            // A card border of about 3% of the shorter side.
-            const int border = std::max(2, std::min(w, h) / 32);
-            const PixelImage picture =
-                onCard(cropAndScale(full, std::max(1, w - 2 * border), std::max(1, h - 2 * border), placed), border,
-                       float(std::min(w, h)) / 12.f);
-            if (!picture.savePng(file, &why)) error = "render-level: " + why;
+            if (!framed(full, w, h, placed).savePng(file, &why)) error = "render-level: " + why;
         }
     }
     engine.destroyImmediate(root);
     for (Handle<Object>& r : hidden)
         if (r) r->setActive(true);
     if (!error.empty()) return ScriptResult::failed(error);
-    c.host.out() << "rendered " << path << " at " << w << "x" << h << " to " << file << "\n";
+    host.out() << "rendered " << path << " at " << w << "x" << h << " to " << file << "\n";
     return ScriptResult::ok();
 }
+
+ScriptResult renderLevel(ScriptCall& c) {
+    int model = 0, w = 0, h = 0;
+    parseWhole(c.args[0], model);
+    parseWhole(c.args[1], w);
+    parseWhole(c.args[2], h);
+    return renderStatic(model, w, h, fileArgument(c.rest), c.host);
+}
+
+/// Grows r over the screen rectangles of the level's items (the item root's groups' children).
+Rect itemsArea(Object& level) {
+    Rect r{};
+    bool any = false;
+    if (Object* items = level.child(0))
+        for (Object* group : items->children())
+            for (Object* item : group->children())
+                if (item->activeInHierarchy() && std::fabs(item->lossyScale().x) > 0.1f) include(r, any, *item);
+    return r;
+}
+
+/// "render-played M W1 H1 FILE1 [W2 H2 FILE2]": opens level M in the game scene, plays it to its end
+/// with the solver (the finger only), and photographs the finished level without the HUD or the
+/// result screen. Every family of mechanics is pictured as it really ends. When the level is not
+/// in the run or cannot be solved, the picture is drawn by putting the items in place instead.
+ScriptResult renderPlayed(ScriptCall& c) {
+    int model = 0;
+    parseWhole(c.args[0], model);
+    struct Out { int w, h; std::string file; };
+    std::vector<Out> outs;
+    for (size_t i = 1; i + 2 < c.args.size(); i += 3) {
+        Out o{0, 0, c.args[i + 2]};
+        parseWhole(c.args[i], o.w);
+        parseWhole(c.args[i + 1], o.h);
+        outs.push_back(o);
+    }
+    auto fallback = [&](const std::string& why) {
+        Log::line("render-played: model " + std::to_string(model) + ": " + why + "; drawing it with the items put in place");
+        for (const Out& o : outs)
+            if (ScriptResult r = renderStatic(model, o.w, o.h, o.file, c.host); r.status != ScriptResult::Status::Ok) return r;
+        return ScriptResult::ok();
+    };
+    const int index = levelIndexOfModel(model);
+    if (index < 0) return fallback("not in the level table");
+    openLevel(index);
+    c.host.advanceFrames(2);
+    if (ScriptResult played = solve::playLevel(c.host, 120, true); played.status != ScriptResult::Status::Ok)
+        return fallback(played.message);
+    c.host.advanceFrames(60);  // the last item springs into its place
+    GameController* gc = GameController::Instance.get();
+    Object* level = gc ? gc->CurrentLevel.get() : nullptr;
+    auto* headless = dynamic_cast<HeadlessHost*>(&c.host);
+    if (!level || !headless) return fallback("no level or no offscreen renderer");
+    // Only the level: the HUD, the result screen and everything else are hidden for the picture;
+    // so is a place still showing its shadow.
+    Object* levelRoot = level->root();
+    for (Scene* s : SceneManager::loadedScenes())
+        for (Object* r : s->roots())
+            if (r != levelRoot && !r->findInChildren<Camera>(true)) r->setActive(false);
+    for (Dropitem* d : level->findAllInChildren<Dropitem>()) d->object().setActive(false);
+    const Rect focus = itemsArea(*level);
+    const PixelImage frame = headless->renderFrame();
+    // The canvas part of the frame (the frame may be letterboxed).
+    const Letterbox lb = Letterbox::fit(frame.width, frame.height);
+    PixelImage canvas;
+    canvas.width = std::max(1, int(std::lround(kCanvasW * lb.scale)));
+    canvas.height = std::max(1, int(std::lround(kCanvasH * lb.scale)));
+    canvas.pixels.resize(size_t(canvas.width) * size_t(canvas.height));
+    for (int y = 0; y < canvas.height; ++y)
+        for (int x = 0; x < canvas.width; ++x)
+            canvas.pixels[size_t(y) * size_t(canvas.width) + size_t(x)] =
+                frame.at(std::clamp(int(lb.offsetX) + x, 0, frame.width - 1), std::clamp(int(lb.offsetY) + y, 0, frame.height - 1));
+    for (const Out& o : outs) {
+        std::error_code ec;
+        const std::filesystem::path out(o.file);
+        if (out.has_parent_path()) std::filesystem::create_directories(out.parent_path(), ec);
+        std::string why;
+        if (!framed(canvas, o.w, o.h, focus).savePng(o.file, &why)) return ScriptResult::failed("render-played: " + why);
+        c.host.out() << "rendered level " << model << " as played at " << o.w << "x" << o.h << " to " << o.file << "\n";
+    }
+    return ScriptResult::ok();
+}
+
+const bool kRenderPlayedVerb = ScriptVerbs::add(
+    "render-played", renderPlayed, [](const std::vector<std::string>& args, const std::string&) -> std::string {
+        const char* usage = "render-played MODEL W H FILE [W H FILE]... (quote files with blanks)";
+        int v = 0;
+        if (args.size() < 4 || (args.size() - 1) % 3 != 0) return std::string("expected: ") + usage;
+        if (!parseWhole(args[0], v) || v < 0) return "MODEL must be a model number, not \"" + args[0] + "\"";
+        for (size_t i = 1; i < args.size(); i += 3)
+            for (size_t k : {i, i + 1})
+                if (!parseWhole(args[k], v) || v < 1 || v > 4096)
+                    return "sizes must be whole numbers 1..4096, not \"" + args[k] + "\"";
+        return "";
+    });
 
 const bool kRenderLevelVerb = ScriptVerbs::add(
     "render-level", renderLevel, [](const std::vector<std::string>& args, const std::string& rest) -> std::string {

@@ -124,6 +124,10 @@ std::optional<Vec2> grabPoint(const Object& o, Taker taker) {
     return centre;
 }
 
+/// Plays the level showing until it is complete (stopAtCompletion: as soon as it stops taking
+/// input; otherwise until its result screen shows). Fails naming the level after `seconds`.
+ScriptResult playLevel(ScriptHost& host, float seconds, bool stopAtCompletion);
+
 /// One family's moves on the level showing; true when it moved anything.
 using Step = std::function<bool(Player&, GameController&)>;
 

@@ -222,21 +222,22 @@ bool clearOut(Player& player, GameController& gc) {
     return moved;
 }
 
-ScriptResult solveLevel(Player& player, GameController& gc, float seconds) {
+ScriptResult solveLevel(Player& player, GameController& gc, float seconds, bool stopAtCompletion = false) {
     Handle<GameController> handle(&gc);
     const std::string name = "level index " + std::to_string(gc.level_index) + " (model " + std::to_string(gc.Cur_level) + ")";
     auto failed = [&] { return ScriptResult::failed(name + " not done after " + std::to_string(int(seconds)) + " s"); };
     // The template slides in first.
     player.waitFor([&] { return !handle || (handle->CurrentLevel && !tween::isRunning(handle->CurrentLevel.get())); }, 5.f);
-    while (handle && !resultShowing(*handle)) {
+    auto done = [&] { return resultShowing(*handle) || (stopAtCompletion && !handle->islvlPlaying); };
+    while (handle && !done()) {
         if (player.outOfTime()) return failed();
         bool moved = false;
         if (handle->islvlPlaying) {
             moved |= placeItems(player, *handle);
-            if (handle && !resultShowing(*handle)) moved |= playRecords(player, *handle);
-            if (handle && !resultShowing(*handle)) moved |= clearOut(player, *handle);
+            if (handle && !done()) moved |= playRecords(player, *handle);
+            if (handle && !done()) moved |= clearOut(player, *handle);
             for (const Step& step : steps())
-                if (handle && !resultShowing(*handle)) moved |= step(player, *handle);
+                if (handle && !done()) moved |= step(player, *handle);
         }
         if (!moved) player.frames(10);
     }
@@ -268,6 +269,13 @@ const bool kSolveVerb = ScriptVerbs::add(
 }  // namespace
 
 namespace solve {
+ScriptResult playLevel(ScriptHost& host, float seconds, bool stopAtCompletion) {
+    Player player(host, seconds);
+    GameController* gc = GameController::Instance.get();
+    if (!gc || !alive(&gc->object())) return ScriptResult::failed("no level is showing (no level controller)");
+    return solveLevel(player, *gc, seconds, stopAtCompletion);
+}
+
 namespace {
 std::vector<Step>& registry() {
     static std::vector<Step> all;
