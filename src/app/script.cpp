@@ -170,7 +170,9 @@ ScriptResult verbExpect(ScriptCall& c) {
         return ScriptResult::ok();
     }
     // text: the rest of the line after the path
-    const std::string want = c.restAfter(2);
+    std::string want = c.restAfter(2);
+    // A text in double quotes keeps its blanks at either end (" Level 3").
+    if (want.size() >= 2 && want.front() == '"' && want.back() == '"') want = want.substr(1, want.size() - 2);
     auto have = textOf(*o);
     if (!have) return ScriptResult::failed("expected text \"" + want + "\" at " + c.args[1] + ", found no Text there");
     if (*have != want)
