@@ -1,4 +1,5 @@
 #include "mechanics/challenge_drag.h"
+#include "mechanics/mechanics_common.h"
 
 #include <algorithm>
 
@@ -17,12 +18,8 @@ namespace {
 constexpr const char* kOnShelf = "Product";
 constexpr const char* kPlaced = "Untagged";
 
-void pickSound() {
-    if (auto* s = SoundsManager::controller.get()) s->PickSound();
-}
-void dropSound() {
-    if (auto* s = SoundsManager::controller.get()) s->DropSound();
-}
+using mech::dropSound;
+using mech::pickSound;
 
 bool isSequence(const GameController& gc) { return gc.modelInfo && gc.modelInfo->leveltype == LevelType::Sequence; }
 
@@ -169,15 +166,12 @@ void ChallengeDrag::OnDrag(PointerEventData& e) {
     if (SeqPlaced || !playing()) return;
     Object& item = object();
     Object* canvas = canvasRect.get();
-    if (!canvas || !canvas->rect() || !item.rect()) {
+    const auto at = canvas ? mech::clampedCanvasPoint(*canvas, item, e.position, pointerOffset) : std::nullopt;
+    if (!at) {
         item.setPosition({e.position.x, e.position.y, item.position().z});
         return;
     }
-    const Vec2 local = canvas->rect()->worldToLocal(e.position);
-    const Vec2 canvasSize = canvas->rect()->size();
-    const Vec2 itemSize = item.rect()->size();
-    const float hx = std::max(0.f, (canvasSize.x - itemSize.x) / 2), hy = std::max(0.f, (canvasSize.y - itemSize.y) / 2);
-    const Vec2 want{std::clamp(local.x - pointerOffset.x, -hx, hx), std::clamp(local.y - pointerOffset.y, -hy, hy)};
+    const Vec2 want = *at;
     // Set as a canvas position, so that it holds whatever the item's parent is (a shelf slot).
     const Vec3 world = canvas->localToWorld().transformPoint({want.x, want.y, 0});
     item.setPosition({world.x, world.y, item.position().z});

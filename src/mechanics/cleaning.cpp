@@ -1,4 +1,5 @@
 #include "mechanics/cleaning.h"
+#include "mechanics/mechanics_common.h"
 
 #include <algorithm>
 #include <cmath>
@@ -243,13 +244,8 @@ void CleaningTool::OnBeginDrag(PointerEventData& e) {
 void CleaningTool::OnDrag(PointerEventData& e) {
     if (isDone) return;
     Object& tool = object();
-    if (canvasRect && canvasRect->rect() && tool.rect()) {
-        const Vec2 local = canvasRect->rect()->worldToLocal(e.position);
-        const Vec2 canvasSize = canvasRect->rect()->size();
-        const Vec2 toolSize = tool.rect()->size();
-        const float hx = (canvasSize.x - toolSize.x) / 2, hy = (canvasSize.y - toolSize.y) / 2;
-        tool.rect()->setAnchoredPosition({std::clamp(local.x - pointerOffset.x, -hx, hx),
-                                          std::clamp(local.y - pointerOffset.y, -hy, hy)});
+    if (const auto at = canvasRect ? mech::clampedCanvasPoint(*canvasRect, tool, e.position, pointerOffset) : std::nullopt) {
+        tool.rect()->setAnchoredPosition(*at);
     } else {
         tool.setPosition({e.position.x, e.position.y, tool.position().z});
     }

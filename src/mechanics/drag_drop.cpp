@@ -1,5 +1,7 @@
 #include "mechanics/drag_drop.h"
 
+#include "mechanics/mechanics_common.h"
+
 #include <cmath>
 #include <limits>
 
@@ -20,12 +22,8 @@ namespace zentle {
 namespace {
 constexpr float kSmallTarget = 150;
 
-void pickSound() {
-    if (auto* s = SoundsManager::controller.get()) s->PickSound();
-}
-void dropSound() {
-    if (auto* s = SoundsManager::controller.get()) s->DropSound();
-}
+using mech::dropSound;
+using mech::pickSound;
 
 Vec2 rectSize(const Object& o) { return o.rect() ? o.rect()->size() : Vec2{0, 0}; }
 
@@ -147,13 +145,10 @@ void DragManager::ScaleUpClosestElement() {
 void DragManager::OnDrag(PointerEventData& e) {
     if (SeqPlaced || !playing()) return;
     Object& item = object();
-    if (isCanvasOffset && canvasRect && canvasRect->rect() && item.rect()) {
-        const Vec2 local = canvasRect->rect()->worldToLocal(e.position);
-        const Vec2 canvasSize = canvasRect->rect()->size();
-        const Vec2 itemSize = item.rect()->size();
-        const float hx = (canvasSize.x - itemSize.x) / 2, hy = (canvasSize.y - itemSize.y) / 2;
-        item.rect()->setAnchoredPosition({std::clamp(local.x - pointerOffset.x, -hx, hx),
-                                          std::clamp(local.y - pointerOffset.y, -hy, hy)});
+    const auto at = isCanvasOffset && canvasRect ? mech::clampedCanvasPoint(*canvasRect, item, e.position, pointerOffset)
+                                                   : std::nullopt;
+    if (at) {
+        item.rect()->setAnchoredPosition(*at);
     } else {
         item.setPosition({e.position.x, e.position.y, item.position().z});
     }

@@ -1,4 +1,5 @@
 #include "mechanics/drawers.h"
+#include "mechanics/mechanics_common.h"
 
 #include <algorithm>
 
@@ -11,12 +12,8 @@
 namespace zentle {
 
 namespace {
-void pickSound() {
-    if (auto* s = SoundsManager::controller.get()) s->PickSound();
-}
-void dropSound() {
-    if (auto* s = SoundsManager::controller.get()) s->DropSound();
-}
+using mech::dropSound;
+using mech::pickSound;
 Object* sectionOf(Object* root, int index) {
     return root && index >= 0 ? root->child(static_cast<size_t>(index)) : nullptr;
 }

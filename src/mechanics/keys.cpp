@@ -1,4 +1,5 @@
 #include "mechanics/keys.h"
+#include "mechanics/mechanics_common.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,12 +18,8 @@
 namespace zentle {
 
 namespace {
-void pickSound() {
-    if (auto* s = SoundsManager::controller.get()) s->PickSound();
-}
-void dropSound() {
-    if (auto* s = SoundsManager::controller.get()) s->DropSound();
-}
+using mech::dropSound;
+using mech::pickSound;
 
 /// The level template the component sits in: the controller's current level, or (in a level
 /// picture, with no controller) the template root that carries the descriptor.
@@ -93,13 +90,10 @@ void KeyDrag::OnBeginDrag(PointerEventData&) {
 void KeyDrag::OnDrag(PointerEventData& e) {
     if (SeqPlaced || !playing()) return;
     Object& key = object();
-    if (isCanvasOffset && canvasRect && canvasRect->rect() && key.rect()) {
-        const Vec2 local = canvasRect->rect()->worldToLocal(e.position);
-        const Vec2 canvasSize = canvasRect->rect()->size();
-        const Vec2 keySize = key.rect()->size();
-        const float hx = std::max(0.f, (canvasSize.x - keySize.x) / 2), hy = std::max(0.f, (canvasSize.y - keySize.y) / 2);
-        key.rect()->setAnchoredPosition({std::clamp(local.x - pointerOffset.x, -hx, hx),
-                                         std::clamp(local.y - pointerOffset.y, -hy, hy)});
+    const auto at = isCanvasOffset && canvasRect ? mech::clampedCanvasPoint(*canvasRect, key, e.position, pointerOffset)
+                                                   : std::nullopt;
+    if (at) {
+        key.rect()->setAnchoredPosition(*at);
     } else {
         key.setPosition({e.position.x, e.position.y, key.position().z});
     }

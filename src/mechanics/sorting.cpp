@@ -1,4 +1,5 @@
 #include "mechanics/sorting.h"
+#include "mechanics/mechanics_common.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,14 +62,9 @@ Vec2 grabOffset(Object& item, Vec2 pointer) { return item.rect() ? item.rect()->
 /// each axis kept within +-(canvas size - item size) / 2. The place is set in the canvas's frame
 /// (not the parent's anchors), so an item inside a row or a bin follows the finger too.
 void clampedCanvasDrag(Object& item, Object* canvas, Vec2 pointerOffset, Vec2 pointer) {
-    if (!canvas || !canvas->rect() || !item.rect()) return;
-    const Vec2 local = canvas->rect()->worldToLocal(pointer);
-    if (!std::isfinite(local.x) || !std::isfinite(local.y)) return;
-    const Vec2 canvasSize = canvas->rect()->size();
-    const Vec2 itemSize = item.rect()->size();
-    const float hx = std::max(0.f, (canvasSize.x - itemSize.x) / 2), hy = std::max(0.f, (canvasSize.y - itemSize.y) / 2);
-    const Vec3 p{std::clamp(local.x - pointerOffset.x, -hx, hx), std::clamp(local.y - pointerOffset.y, -hy, hy), 0};
-    const Vec3 world = canvas->localToWorld().transformPoint(p);
+    const auto at = canvas ? mech::clampedCanvasPoint(*canvas, item, pointer, pointerOffset) : std::nullopt;
+    if (!at) return;
+    const Vec3 world = canvas->localToWorld().transformPoint({at->x, at->y, 0});
     item.setPosition({world.x, world.y, item.position().z});
 }
 
