@@ -229,6 +229,12 @@ ScriptResult solveLevel(Player& player, GameController& gc, float seconds, bool 
     // The template slides in first.
     player.waitFor([&] { return !handle || (handle->CurrentLevel && !tween::isRunning(handle->CurrentLevel.get())); }, 5.f);
     auto done = [&] { return resultShowing(*handle) || (stopAtCompletion && !handle->islvlPlaying); };
+    // A press or drop the transition canvas covers waits for it, but never past the level's end.
+    player.setStop([&] { return !handle || done(); });
+    struct Unset {
+        Player& p;
+        ~Unset() { p.setStop(nullptr); }
+    } unset{player};
     while (handle && !done()) {
         if (player.outOfTime()) return failed();
         bool moved = false;
