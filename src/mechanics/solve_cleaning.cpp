@@ -44,6 +44,7 @@ void scrub(Player& p, CleaningTool& tool) {
     const float brush = 2.f * float(painter->brushRadius());
     const float stepX = 0.8f * brush * (hi.x - lo.x) / float(painter->texture->width());
     const float stepY = 0.8f * brush * (hi.y - lo.y) / float(painter->texture->height());
+    if (!p.waitClear(*from)) return;
     ScriptHost& host = p.host();
     host.pointer(PointerPhase::Down, *from);
     p.frames(1);
@@ -118,6 +119,7 @@ bool wipeStains(Player& p, GameController& gc) {
         if (!from || !canvasBounds(h->object(), lo, hi)) continue;
         const Vec2 mid = (lo + hi) * 0.5f;
         const float reach = (hi.x - lo.x) / 2 + 60;
+        if (!p.waitClear(*from)) continue;
         ScriptHost& host = p.host();
         host.pointer(PointerPhase::Down, *from);
         p.frames(1);
