@@ -108,7 +108,7 @@ protected:
         for (int f = 0; f < 5 * 60; ++f) {
             Object* body = cab.drawers[size_t(MultiDrawer::currentIndex)].get();
             if (MultiDrawer::canInteract && !tween::isRunning(body) && !cab.DisplacedObjList.empty()) {
-                run(0.5);  // the items grow in
+                run(1.2);  // the drawer's parts and items grow in, one after the other
                 return true;
             }
             host.advanceFrames(1);
@@ -139,6 +139,9 @@ TEST_P(CabinetLevelsTest, EveryDrawerOpensInViewAndTheLevelCompletes) {
         Object* body = cab->drawers[size_t(index)].get();
         const std::vector<Ref<Object>> shown = cab->DisplacedObjList;
         ASSERT_FALSE(shown.empty());
+        // The open drawer is at rest: nothing on it keeps moving (an inviting pulse included).
+        for (Image* img : body->findAllInChildren<Image>(false))
+            EXPECT_FALSE(tween::isRunning(&img->object())) << body->name << "/" << img->object().name;
         for (const Ref<Object>& ref : shown) {
             Object* item = ref.get();
             const std::string what = body->name + ": " + item->name;
