@@ -282,6 +282,10 @@ void MultiDrawerItemDrag::OnDrag(PointerEventData& e) {
 
 void MultiDrawerItemDrag::OnEndDrag(PointerEventData&) {
     if (!mayTouch()) return;
+    putSilhouetteAway();
+}
+
+void MultiDrawerItemDrag::putSilhouetteAway() {
     Object* target = Obj.get();
     if (!target) return;
     target->setActive(false);
@@ -355,6 +359,8 @@ void MultiDrawerItemDrop::OnDrop(PointerEventData& e) {
     MultiDrawer* cabinet = MultiDrawer::Instance.get();
     if (cabinet) std::erase_if(cabinet->DisplacedObjList, [&](const Ref<Object>& o) { return !o || o.get() == item; });
     gc->Taken.push_back(item->name);
+    // A disabled item hears no end of its drag: its silhouette is put away here.
+    drag->putSilhouetteAway();
     drag->setEnabled(false);
     if (drag->canvasGroup) drag->canvasGroup->blocksRaycasts = false;
     if (auto* img = get<Image>()) img->raycastTarget = false;

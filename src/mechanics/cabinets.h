@@ -101,6 +101,8 @@ public:
     void OnEndDrag(PointerEventData& e) override;
     /// Enlarges the free slot of the silhouette nearest to the item (and restores the one before).
     void ScaleUpClosestElement();
+    /// Hides the silhouette shown for the drag and gives it (or its enlarged slot) its size back.
+    void putSilhouetteAway();
     static void bind(Binder<MultiDrawerItemDrag>& b);
 
 private:

@@ -171,6 +171,30 @@ TEST_F(CabinetsTest, DropOnAFilledPlaceOrWhilePausedIsIgnored) {
     EXPECT_EQ(gc->Objcount, 1);
 }
 
+// The drop disables the item before its drag ends, so the drop itself hides the enlarged
+// silhouette; before, it stayed on show behind the placed item.
+TEST_F(CabinetsTest, APlacedItemPutsItsSilhouetteAway) {
+    open(1, 1.0);
+    tapFirstDrawer();
+    auto silhouette = [&](const std::string& drawerName, const std::string& name) -> Object* {
+        for (Object* c : drawer(drawerName)->children())
+            if (c->name == name && !c->get<MultiDrawerItemDrop>() && !c->get<MultiDrawerItemDrag>()) return c;
+        return nullptr;
+    };
+    Object* item = findItem("I00");
+    pressAndMove(at(item), at(placeOf("I00")));
+    Object* s = silhouette("D0", "I00");
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->activeSelf());  // shown, enlarged, while the item is held
+    EXPECT_GT(s->localScale().x, 1.2f);
+    lift();
+    host.advanceFrames(1);
+    EXPECT_TRUE(item->get<MultiDrawerItemDrag>()->isDrop);
+    EXPECT_FALSE(s->activeSelf());
+    EXPECT_NEAR(s->localScale().x, 1.f, 0.001f);
+    EXPECT_NEAR(s->localScale().y, 1.f, 0.001f);
+}
+
 TEST_F(CabinetsTest, SecondTapOnTheFirstDrawerDoesNotCountAsAnotherDrawer) {
     open(1, 1.0);
     tapFirstDrawer();
