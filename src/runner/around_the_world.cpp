@@ -60,11 +60,22 @@ void AroundTheWorld::Gameloaded() {
 // obstacle is coming up. The clock counts fixed steps of a float length, so it never lands on a
 // mark exactly: the mark counts as reached by the first step at or past it.
 void AroundTheWorld::Update() {
+    // The back key does what the home button does.
+    if (Input::backPressed()) {
+        Back();
+        return;
+    }
     if (!GameStart) return;
     const long mark = static_cast<long>(std::floor(Time::fixedTime() / kSpeedPeriod + 1e-6));
     if (mark == m_speedMark) return;
     m_speedMark = mark;
     if (ct && ct->isOut && anim) anim->setSpeed(static_cast<float>(Random::range(1, 2)));
+}
+
+// Leaving mid-crash (the skip control, a scene change from elsewhere) must not leave the next
+// scene with a stopped clock.
+void AroundTheWorld::OnDestroy() {
+    if (Time::timeScale() == 0) Time::setTimeScale(1);
 }
 
 void AroundTheWorld::IncreaseScore() {

@@ -47,6 +47,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
     static void bind(Binder<AroundTheWorld>& b);
 
 private:

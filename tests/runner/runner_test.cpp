@@ -323,4 +323,40 @@ TEST_F(RunnerTest, HomeButtonLeadsHomeAndRestartsTheClock) {
     EXPECT_EQ(SceneManager::activeSceneName(), "Home");
 }
 
+TEST_F(RunnerTest, BackKeyLeadsHome) {
+    enterRunner();
+    Input::pushKey("back");
+    run(0.3);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Home");
+}
+
+TEST_F(RunnerTest, LeavingDuringTheCrashRestartsTheClock) {
+    enterRunner();
+    startAndCrash();
+    ASSERT_EQ(Time::timeScale(), 0.0f);
+    ASSERT_TRUE(SceneManager::loadSceneNow("Home"));
+    run(0.1);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(RunnerTest, CharacterSoundsFollowTheSoundSwitch) {
+    Prefs::setInt("IsSoundOn", 0);
+    enterRunner();
+    EXPECT_TRUE(at("Stage/Player")->get<AudioSource>()->mute);
+}
+
+TEST_F(RunnerTest, JumpAndCrashPlayTheirSounds) {
+    enterRunner();
+    AudioSource* src = at("Stage/Player")->get<AudioSource>();
+    ASSERT_NE(player->jump, nullptr);
+    ASSERT_NE(player->dead, nullptr);
+    tap("Canvas/TapToPlay");
+    tapSky();
+    EXPECT_EQ(src->clip, player->jump);
+    ASSERT_TRUE(runUntil([&] { return player->canJump; }, 2));
+    ASSERT_TRUE(runUntil([&] { return !gm->GameStart; }, 8));
+    EXPECT_EQ(src->clip, player->dead);
+    EXPECT_FALSE(src->mute);
+}
+
 }  // namespace
