@@ -10,7 +10,9 @@
 namespace zentle {
 namespace {
 constexpr float kDeg = 3.14159265358979f / 180.0f;
-// The runner's world is framed for a 5:8 view on every screen.
+// The runner's world is framed for a 5:8 view on every screen. On the 9:16 canvas that view is
+// squeezed sideways, so the scene's "Stage" is widened by the same ratio (10:9) and the little
+// world stays round.
 constexpr float kRunnerAspect = 0.625f;
 }  // namespace
 
