@@ -80,7 +80,12 @@ void AroundTheWorld::OnDestroy() {
 
 void AroundTheWorld::IncreaseScore() {
     ++Score;
-    if (Scoretxt) Scoretxt->text = padded(Score);
+    if (Scoretxt) {
+        Scoretxt->text = padded(Score);
+        // A little pop of the number for every obstacle cleared.
+        Scoretxt->object().setLocalScale(Vec3{1, 1, 1});
+        tween::punchScale(&Scoretxt->object(), Vec3{0.25f, 0.25f, 0}, 0.4f);
+    }
     if (BestScoreATW() < Score) {
         setBestScoreATW(Score);
         if (bestScore) bestScore->text = padded(Score);
