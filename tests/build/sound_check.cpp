@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
         {"Click", Kind::Effect}, {"Pick", Kind::Effect},     {"Drop", Kind::Effect},    {"StarPop", Kind::Effect},
         {"Panel", Kind::Effect}, {"Complete", Kind::Jingle}, {"Fail", Kind::Jingle},    {"BG", Kind::Track},
         {"BG2", Kind::Track},    {"Spa", Kind::Track},       {"DressUp", Kind::Track},  {"MakeUp", Kind::Track},
-        {"Coloring", Kind::Track},
+        {"Coloring", Kind::Track}, {"Jump", Kind::Effect},   {"Dead", Kind::Effect},
     };
     int failures = 0;
     auto fail = [&](const std::string& name, const std::string& what) {

@@ -59,6 +59,25 @@ Buffer panel() {
     return effect(b);
 }
 
+// The runner's hop: a quick rising boing with a soft sparkle on top.
+Buffer jump() {
+    Buffer b(0.3);
+    sweep(b, 0, 0.18, 330, 880, 0.6, 0.09);
+    sweep(b, 0.02, 0.12, 660, 1760, 0.12, 0.05);
+    return effect(b);
+}
+
+// The runner's bump into an obstacle: a dull thud, then a falling wobble.
+Buffer dead() {
+    Buffer b(0.9);
+    kick(b, 0, 0.8);
+    noise(b, 0, 0.12, 0.35, 0.3, 5);
+    sweep(b, 0.08, 0.7, 520, 140, 0.4, 0.35);
+    note(b, Timbre::Lead, noteNumber("D4"), 0.1, 0.12, 0.2);
+    note(b, Timbre::Lead, noteNumber("A3"), 0.28, 0.3, 0.2);
+    return effect(b);
+}
+
 Buffer complete() {
     Buffer b(2.3);
     const char* run[] = {"C5", "E5", "G5", "C6"};
@@ -168,7 +187,7 @@ const std::map<std::string, std::function<Buffer()>>& sounds() {
         {"Click", click},   {"Pick", pick},         {"Drop", drop},     {"StarPop", starPop},
         {"Panel", panel},   {"Complete", complete}, {"Fail", fail},     {"BG", bg},
         {"BG2", bg2},       {"Spa", spa},           {"DressUp", dressUp}, {"MakeUp", makeUp},
-        {"Coloring", coloring},
+        {"Coloring", coloring}, {"Jump", jump},       {"Dead", dead},
     };
     return all;
 }

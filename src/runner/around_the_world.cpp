@@ -1,0 +1,196 @@
+#include "runner/around_the_world.h"
+
+#include <cmath>
+
+#include "menus/sounds_manager.h"
+#include "menus/toast.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "platform/services/ads.h"
+#include "platform/time.h"
+#include "platform/tween.h"
+#include "platform/ui/image.h"
+#include "runner/player.h"
+
+namespace zentle {
+namespace {
+constexpr const char* kBestKey = "BestScoreATW";
+constexpr double kSpeedPeriod = 2.0;  // seconds of the physics clock between speed draws
+
+Player* characterOf(const Ref<Animator>& a) { return a ? a->get<Player>() : nullptr; }
+}  // namespace
+
+int AroundTheWorld::BestScoreATW() { return Prefs::getInt(kBestKey, 0); }
+void AroundTheWorld::setBestScoreATW(int value) { Prefs::setInt(kBestKey, value); }
+
+std::string AroundTheWorld::padded(int value) {
+    std::string s = std::to_string(value);
+    if (s.size() < 2) s.insert(0, 2 - s.size(), '0');
+    return s;
+}
+
+void AroundTheWorld::Awake() {
+    Input::setMultiTouchEnabled(false);
+    Effects.reset(TransitionEffect::instance.get());
+    if (TransitionEffect* t = Effects.get()) t->EffectType("OnStart");
+    else Log::line("There is no transition canvas in the runner scene.");
+}
+
+void AroundTheWorld::Start() {
+    anim.reset(get<Animator>());
+    GameStart = false;
+    if (bestScore) bestScore->text = padded(BestScoreATW());
+    if (Scoretxt) Scoretxt->text = padded(Score);
+    m_speedMark = static_cast<long>(std::floor(Time::fixedTime() / kSpeedPeriod + 1e-6));
+}
+
+void AroundTheWorld::Gameloaded() {
+    if (GameStart) return;
+    if (TapToPlayObj) TapToPlayObj->setActive(false);
+    GameStart = true;
+    if (Player* p = characterOf(player)) p->canJump = true;
+    if (player) player->play("Player");
+    if (anim) anim->play("Earth");
+}
+
+// The world's speed is drawn anew at each whole 2-second mark of the physics clock, unless an
+// obstacle is coming up. The clock counts fixed steps of a float length, so it never lands on a
+// mark exactly: the mark counts as reached by the first step at or past it.
+void AroundTheWorld::Update() {
+    // The back key does what the home button does.
+    if (Input::backPressed()) {
+        Back();
+        return;
+    }
+    if (!GameStart) return;
+    const long mark = static_cast<long>(std::floor(Time::fixedTime() / kSpeedPeriod + 1e-6));
+    if (mark == m_speedMark) return;
+    m_speedMark = mark;
+    if (ct && ct->isOut && anim) anim->setSpeed(static_cast<float>(Random::range(1, 2)));
+}
+
+// Leaving mid-crash (the skip control, a scene change from elsewhere) must not leave the next
+// scene with a stopped clock.
+void AroundTheWorld::OnDestroy() {
+    if (Time::timeScale() == 0) Time::setTimeScale(1);
+}
+
+void AroundTheWorld::IncreaseScore() {
+    ++Score;
+    if (Scoretxt) {
+        Scoretxt->text = padded(Score);
+        // A little pop of the number for every obstacle cleared.
+        Scoretxt->object().setLocalScale(Vec3{1, 1, 1});
+        tween::punchScale(&Scoretxt->object(), Vec3{0.25f, 0.25f, 0}, 0.4f);
+    }
+    if (BestScoreATW() < Score) {
+        setBestScoreATW(Score);
+        if (bestScore) bestScore->text = padded(Score);
+    }
+}
+
+void AroundTheWorld::GameOver() {
+    if (anim) anim->play("Idle");
+    if (player) player->play("Idle");
+    Time::setTimeScale(1);
+    openGameOverPanel();
+}
+
+void AroundTheWorld::openGameOverPanel() {
+    if (TransitionEffect* t = Effects.get(); t && t->SkipBtn) t->SkipBtn->setActive(false);
+    if (SoundsManager* s = SoundsManager::controller.get()) s->panelSound();
+    if (!GameOverPnl) {
+        Log::line("The runner has no game-over panel.");
+        return;
+    }
+    if (GameOverPnl->childCount() > 0) animationController.reset(GameOverPnl->child(0)->get<Animator>());
+    m_closing = false;
+    GameOverPnl->setActive(true);
+    FadeAnim(0);
+    tween::value(GameOverPnl.get(), 0, 0.75f, 2).ease("linear").onUpdate(this, "FadeAnim");
+}
+
+void AroundTheWorld::FadeAnim(float amount) {
+    if (!GameOverPnl) return;
+    if (Image* veil = GameOverPnl->get<Image>()) veil->color = Color{0, 0, 0, amount};
+}
+
+void AroundTheWorld::WatchAd() {
+    if (m_closing) return;  // already granted; the panel is closing
+    SoundsManager::clickIfAny();
+    Ads& ads = Ads::get();
+    Handle<AroundTheWorld> self(this);
+    auto done = [self](bool earned) {
+        if (AroundTheWorld* g = self.get()) g->RewardEarned(earned);
+    };
+    if (ads.isRewardedReady()) ads.showRewarded(done);
+    else if (ads.isRewardedInterstitialReady()) ads.showRewardedInterstitial(done);
+    else Toast::Show("Ad Not Available", 1);
+}
+
+void AroundTheWorld::RewardEarned(bool isdone) {
+    if (!isdone || m_closing) return;
+    m_closing = true;
+    if (SoundsManager* s = SoundsManager::controller.get()) s->panelSound();
+    if (animationController) animationController->setBool("ClosePanel", true);
+    if (GameOverPnl)
+        tween::value(GameOverPnl.get(), 0.75f, 0, 1).ease("linear").onUpdate(this, "FadeAnim").onComplete(this, "Deactive_Pnl");
+    if (TapToPlayObj) TapToPlayObj->setActive(true);
+}
+
+void AroundTheWorld::Deactive_Pnl() {
+    m_closing = false;
+    if (GameOverPnl) GameOverPnl->setActive(false);
+}
+
+void AroundTheWorld::closeGameOVerpanel() {
+    if (m_closing) return;
+    if (GameOverPnl) GameOverPnl->setActive(false);
+    TransitionEffect* t = Effects.get();
+    if (!t) {
+        Log::line("There is no transition canvas to show the runner's result.");
+        return;
+    }
+    t->isGameOver = Score < BestScoreATW();
+    t->EffectType("OnComplete");
+}
+
+void AroundTheWorld::Back() {
+    Time::setTimeScale(1);
+    if (TransitionEffect* t = Effects.get()) {
+        t->GoHome();
+        return;
+    }
+    SoundsManager::clickIfAny();
+    SceneManager::loadScene("Home");
+}
+
+void AroundTheWorld::bind(Binder<AroundTheWorld>& b) {
+    b.field("Score", &AroundTheWorld::Score)
+        .field("GameStart", &AroundTheWorld::GameStart)
+        .field("bestScore", &AroundTheWorld::bestScore)
+        .field("Scoretxt", &AroundTheWorld::Scoretxt)
+        .field("player", &AroundTheWorld::player)
+        .field("ct", &AroundTheWorld::ct)
+        .field("anim", &AroundTheWorld::anim)
+        .field("GameOverPnl", &AroundTheWorld::GameOverPnl)
+        .field("TapToPlayObj", &AroundTheWorld::TapToPlayObj)
+        .field("animationController", &AroundTheWorld::animationController)
+        .op("Gameloaded", &AroundTheWorld::Gameloaded)
+        .op("IncreaseScore", &AroundTheWorld::IncreaseScore)
+        .op("GameOver", &AroundTheWorld::GameOver)
+        .op("openGameOverPanel", &AroundTheWorld::openGameOverPanel)
+        .op("closeGameOVerpanel", &AroundTheWorld::closeGameOVerpanel)
+        .op("Back", &AroundTheWorld::Back)
+        .op("WatchAd", &AroundTheWorld::WatchAd)
+        .op("RewardEarned", &AroundTheWorld::RewardEarned)
+        .op("FadeAnim", &AroundTheWorld::FadeAnim)
+        .op("Deactive_Pnl", &AroundTheWorld::Deactive_Pnl);
+}
+
+ZENTLE_COMPONENT(AroundTheWorld)
+
+}  // namespace zentle
