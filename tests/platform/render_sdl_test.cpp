@@ -214,3 +214,24 @@ TEST(RenderOffscreen, FullCanvasPicturesDrawOnTheSoftwareRenderer) {
     const PixelImage img = renderToImage(l, 270, 480);
     EXPECT_TRUE(pixelIs(img, 135, 240, Color32{20, 200, 120, 255}, 4));
 }
+
+TEST(RenderOffscreen, AScreenSizedPictureDrawsWholeAtEveryTargetSize) {
+    // Four quarters of different colours, so a triangle that samples the wrong place shows.
+    auto tex = Texture::create(1080, 1920, {0, 0, 0, 255});
+    const Color32 quarter[4] = {{230, 40, 40, 255}, {40, 200, 60, 255}, {40, 60, 220, 255}, {240, 200, 40, 255}};
+    for (int y = 0; y < 1920; ++y)
+        for (int x = 0; x < 1080; ++x) tex->setPixel(x, y, quarter[(y < 960 ? 0 : 2) + (x < 540 ? 0 : 1)]);
+    tex->apply();
+    DrawList l;
+    rect(l, {0, 0, 1080, 1920}, Color::white(), tex);
+    for (const auto& [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1440, 2560}}) {
+        const PixelImage img = renderToImage(l, w, h);
+        // Canvas y runs up, image rows down: the texture's bottom quarters are the image's lower half.
+        EXPECT_TRUE(pixelIs(img, w / 4, h * 3 / 4, quarter[0], 4)) << w << "x" << h;
+        EXPECT_TRUE(pixelIs(img, w * 3 / 4, h * 3 / 4, quarter[1], 4)) << w << "x" << h;
+        EXPECT_TRUE(pixelIs(img, w / 4, h / 4, quarter[2], 4)) << w << "x" << h;
+        EXPECT_TRUE(pixelIs(img, w * 3 / 4, h / 4, quarter[3], 4)) << w << "x" << h;
+        EXPECT_TRUE(pixelIs(img, w / 8, h * 7 / 8, quarter[0], 4)) << w << "x" << h;  // deep in one triangle
+        EXPECT_TRUE(pixelIs(img, w * 7 / 8, h / 8, quarter[3], 4)) << w << "x" << h;  // and in the other
+    }
+}

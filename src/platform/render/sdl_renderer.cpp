@@ -13,7 +13,7 @@
 namespace zentle {
 namespace {
 constexpr float kCanvasW = 1080, kCanvasH = 1920;
-constexpr int kSoftwareMaxSide = 1024;
+constexpr int kSoftwareMaxSide = 4096;
 
 Uint8 toByte(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
 
@@ -26,6 +26,39 @@ void ensureImageInit() {
 }
 
 // A canvas rectangle to whole target pixels, intersected with the canvas area.
+// SDL's software triangle filler works in 32-bit fixed point: a textured triangle whose doubled
+// area in pixels times the texture's longer side passes about 2^31 samples garbage (at a full
+// 1080 x 1920 target a screen-sized background breaks). Such triangles are cut at their edges'
+// midpoints into four until each is small enough; the picture is the same, since texture
+// coordinates and colours are affine over a triangle.
+constexpr double kSoftwareTriangleBudget = 1 << 29;
+
+SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+    SDL_Vertex m;
+    m.position = {(a.position.x + b.position.x) * 0.5f, (a.position.y + b.position.y) * 0.5f};
+    m.tex_coord = {(a.tex_coord.x + b.tex_coord.x) * 0.5f, (a.tex_coord.y + b.tex_coord.y) * 0.5f};
+    m.color = {static_cast<Uint8>((a.color.r + b.color.r + 1) / 2), static_cast<Uint8>((a.color.g + b.color.g + 1) / 2),
+               static_cast<Uint8>((a.color.b + b.color.b + 1) / 2), static_cast<Uint8>((a.color.a + b.color.a + 1) / 2)};
+    return m;
+}
+
+void splitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, double texSide,
+                   std::vector<SDL_Vertex>& out, int depth = 0) {
+    const double doubledArea = std::abs((b.position.x - a.position.x) * (c.position.y - a.position.y) -
+                                        (c.position.x - a.position.x) * (b.position.y - a.position.y));
+    if (depth >= 8 || doubledArea * texSide <= kSoftwareTriangleBudget) {
+        out.push_back(a);
+        out.push_back(b);
+        out.push_back(c);
+        return;
+    }
+    const SDL_Vertex ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
+    splitTriangle(a, ab, ca, texSide, out, depth + 1);
+    splitTriangle(ab, b, bc, texSide, out, depth + 1);
+    splitTriangle(ca, bc, c, texSide, out, depth + 1);
+    splitTriangle(ab, bc, ca, texSide, out, depth + 1);
+}
+
 SDL_Rect clipPixels(const Letterbox& lb, const Rect& r, const SDL_Rect& viewport) {
     const Vec2 a = lb.toPixels({r.x, r.y + r.h});  // top-left
     const Vec2 b = lb.toPixels({r.x + r.w, r.y});  // bottom-right
@@ -124,8 +157,8 @@ SDL_Texture* SdlRenderer::textureFor(const std::shared_ptr<Texture>& tex) {
     auto& c = m_cache[tex->id()];
     const int w = tex->width(), h = tex->height();
     if (w <= 0 || h <= 0) return nullptr;
-    // SDL's software triangle filler crashes on textures taller than about 1024 rows: there, big
-    // textures are kept at half size (or less), which a software target never shows anyway.
+    // On a software target, textures past kSoftwareMaxSide are kept at half size (or less): no
+    // screen we draw to shows that much detail, and the triangle filler's budget stays sane.
     int shrink = 1;
     while (m_software && (w / shrink > kSoftwareMaxSide || h / shrink > kSoftwareMaxSide)) shrink *= 2;
     if (shrink > 1) return shrunkTexture(tex, c, shrink);
@@ -241,6 +274,7 @@ void SdlRenderer::draw(const DrawList& list, int targetW, int targetH) {
     }
     std::vector<int> idx(list.indices.begin(), list.indices.end());
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);  // flat-colour triangles
+    std::vector<SDL_Vertex> split;  // a software target's textured triangles, cut small enough
 
     for (const DrawCmd& cmd : list.cmds) {
         if (cmd.indexCount == 0 || cmd.firstIndex + cmd.indexCount > idx.size()) continue;
@@ -249,6 +283,21 @@ void SdlRenderer::draw(const DrawList& list, int targetW, int targetH) {
         SDL_RenderSetClipRect(m_renderer, &clip);
         SDL_Texture* t = cmd.texture ? textureFor(cmd.texture) : nullptr;
         if (cmd.texture && !t) continue;
+        if (t && m_software) {
+            int tw = 0, th = 0;
+            SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+            const double side = std::max(tw, th);
+            split.clear();
+            const size_t end = cmd.firstIndex + cmd.indexCount;
+            for (size_t i = cmd.firstIndex; i + 2 < end; i += 3) {
+                const size_t a = static_cast<size_t>(idx[i]), b = static_cast<size_t>(idx[i + 1]),
+                             c = static_cast<size_t>(idx[i + 2]);
+                if (a < verts.size() && b < verts.size() && c < verts.size())
+                    splitTriangle(verts[a], verts[b], verts[c], side, split);
+            }
+            SDL_RenderGeometry(m_renderer, t, split.data(), static_cast<int>(split.size()), nullptr, 0);
+            continue;
+        }
         SDL_RenderGeometry(m_renderer, t, verts.data(), static_cast<int>(verts.size()), idx.data() + cmd.firstIndex,
                            static_cast<int>(cmd.indexCount));
     }
