@@ -211,8 +211,18 @@ void MakeUp::Panel() {
         tween::move(tray, hidden->position(), 0.3f).ease("linear");
         Object* anchor = tray->child(3);
         for (size_t i = 0; anchor && i + 1 < tray->childCount(); ++i) {
-            tween::move(tray->child(i), anchor->position(), 0.1f).ease("spring").delay(0.2f);
-            tween::rotateZ(tray->child(i), 0, 0.1f).ease("linear").delay(0.2f);
+            Object* brush = tray->child(i);
+            // The brushes go home inside the moving tray, so they aim at the anchor's place in
+            // the tray. A hidden brush is put there at once: a tween left waiting on it would
+            // start, and spoil its next entrance, whenever it is shown again.
+            if (!brush->activeInHierarchy()) {
+                tween::stopAll(brush);
+                brush->setLocalPosition(anchor->localPosition());
+                brush->setLocalEulerAngles({0, 0, 0});
+                continue;
+            }
+            tween::moveLocal(brush, anchor->localPosition(), 0.1f).ease("spring").delay(0.2f);
+            tween::rotateZ(brush, 0, 0.1f).ease("linear").delay(0.2f);
         }
     }
     if (eyeBallsBase && hidden) tween::move(eyeBallsBase.get(), hidden->position(), 0.3f).ease("linear");
@@ -424,7 +434,10 @@ void MakeUp::SelectedPaint(Kind kind, Object* button) {
 
     Object* tray = brushBase.size() > 0 ? brushBase[0].get() : nullptr;
     if (tray) {
-        for (size_t k = 0; k + 1 < tray->childCount(); ++k) tray->child(k)->setActive(false);
+        for (size_t k = 0; k + 1 < tray->childCount(); ++k) {
+            if ((int)k != brushType) tween::stopAll(tray->child(k));
+            tray->child(k)->setActive(false);
+        }
         setActive(tray->child(brushType), true);
     }
     Brush();

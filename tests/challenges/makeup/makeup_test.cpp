@@ -230,6 +230,28 @@ TEST_F(MakeUpFixture, BothHalvesBrushedFillTheWholeLayerWhenThePanelCloses) {
     EXPECT_EQ(countOpaque(*painter->tex), kLayer * kLayer);
 }
 
+TEST_F(MakeUpFixture, EachBrushStandsInTheSlotWhateverWasChosenBefore) {
+    enter();
+    const Vec3 slot = at("Brush Shown/Slot")->position();
+    const char* brushes[] = {"Brush Tray/Shade Brush", "Brush Tray/Mascara Wand", "Brush Tray/Blush Brush"};
+    // Lenses and lipstick first, then the three brushes in turn, then the first one again.
+    choose(0, 0);
+    tap("Canvas/UI/Close Panel");
+    run(1.2);
+    for (int k : {2, 3, 4, 2}) {
+        SCOPED_TRACE(k);
+        choose(k, 0);
+        Object* brush = at(brushes[k - 2]);
+        EXPECT_TRUE(brush->activeInHierarchy());
+        EXPECT_NEAR(brush->position().x, slot.x, 1e-3);
+        EXPECT_NEAR(brush->position().y, slot.y, 1e-3);
+        tap("Canvas/UI/Close Panel");
+        run(1.2);
+        // Back in the tray, out of sight.
+        EXPECT_GT(Camera::main()->worldToScreenPoint(brush->position()).x, 1080);
+    }
+}
+
 TEST_F(MakeUpFixture, TheLeftHalfPaintsAWiderSquareThanTheRightAndTheMiddlePaintsNothing) {
     enter();
     choose(3, 0);
