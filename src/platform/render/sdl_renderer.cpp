@@ -25,6 +25,54 @@ void ensureImageInit() {
     }
 }
 
+constexpr float kMaxSoftwareEdge = 512;  // target pixels
+
+float edge2(const SDL_Vertex& a, const SDL_Vertex& b) {
+    const float dx = a.position.x - b.position.x, dy = a.position.y - b.position.y;
+    return dx * dx + dy * dy;
+}
+
+SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+    SDL_Vertex m;
+    m.position = {(a.position.x + b.position.x) / 2, (a.position.y + b.position.y) / 2};
+    m.tex_coord = {(a.tex_coord.x + b.tex_coord.x) / 2, (a.tex_coord.y + b.tex_coord.y) / 2};
+    m.color = {static_cast<Uint8>((a.color.r + b.color.r) / 2), static_cast<Uint8>((a.color.g + b.color.g) / 2),
+               static_cast<Uint8>((a.color.b + b.color.b) / 2), static_cast<Uint8>((a.color.a + b.color.a) / 2)};
+    return m;
+}
+
+void splitTriangle(std::vector<SDL_Vertex>& verts, int a, int b, int c, std::vector<int>& out, int depth) {
+    const float ab = edge2(verts[a], verts[b]), bc = edge2(verts[b], verts[c]), ca = edge2(verts[c], verts[a]);
+    const float longest = std::max({ab, bc, ca});
+    if (depth >= 8 || longest <= kMaxSoftwareEdge * kMaxSoftwareEdge) {
+        out.insert(out.end(), {a, b, c});
+        return;
+    }
+    // Cut the longest edge in half; both halves keep the winding.
+    if (longest == bc) std::swap(a, b), std::swap(b, c);       // now the longest is ab... (a,b,c) -> (b,c,a)
+    else if (longest == ca) std::swap(a, c), std::swap(b, c);  // (a,b,c) -> (c,a,b)
+    const SDL_Vertex m = midpoint(verts[a], verts[b]);
+    verts.push_back(m);
+    const int mi = static_cast<int>(verts.size()) - 1;
+    splitTriangle(verts, a, mi, c, out, depth + 1);
+    splitTriangle(verts, mi, b, c, out, depth + 1);
+}
+
+/// Fills out with the triangles of indices, large ones cut up (new vertices appended to verts).
+/// False, leaving out untouched, when no triangle needed cutting.
+bool splitLargeTriangles(std::vector<SDL_Vertex>& verts, const int* indices, size_t count, std::vector<int>& out) {
+    bool any = false;
+    for (size_t i = 0; i + 2 < count && !any; i += 3) {
+        const float lim = kMaxSoftwareEdge * kMaxSoftwareEdge;
+        any = edge2(verts[indices[i]], verts[indices[i + 1]]) > lim || edge2(verts[indices[i + 1]], verts[indices[i + 2]]) > lim ||
+              edge2(verts[indices[i + 2]], verts[indices[i]]) > lim;
+    }
+    if (!any) return false;
+    out.clear();
+    for (size_t i = 0; i + 2 < count; i += 3) splitTriangle(verts, indices[i], indices[i + 1], indices[i + 2], out, 0);
+    return true;
+}
+
 // A canvas rectangle to whole target pixels, intersected with the canvas area.
 SDL_Rect clipPixels(const Letterbox& lb, const Rect& r, const SDL_Rect& viewport) {
     const Vec2 a = lb.toPixels({r.x, r.y + r.h});  // top-left
@@ -249,6 +297,16 @@ void SdlRenderer::draw(const DrawList& list, int targetW, int targetH) {
         SDL_RenderSetClipRect(m_renderer, &clip);
         SDL_Texture* t = cmd.texture ? textureFor(cmd.texture) : nullptr;
         if (cmd.texture && !t) continue;
+        if (m_software) {
+            // The software rasteriser overflows on very large triangles (a zoomed-in backdrop,
+            // say): those are cut into pieces first. The picture is the same.
+            const int* first = idx.data() + cmd.firstIndex;
+            if (splitLargeTriangles(verts, first, cmd.indexCount, m_split)) {
+                SDL_RenderGeometry(m_renderer, t, verts.data(), static_cast<int>(verts.size()), m_split.data(),
+                                   static_cast<int>(m_split.size()));
+                continue;
+            }
+        }
         SDL_RenderGeometry(m_renderer, t, verts.data(), static_cast<int>(verts.size()), idx.data() + cmd.firstIndex,
                            static_cast<int>(cmd.indexCount));
     }

@@ -68,6 +68,7 @@ private:
     SDL_Renderer* m_renderer;
     bool m_primary;
     bool m_software = false;
+    std::vector<int> m_split;  // indices of a draw command with its large triangles cut up
     std::unordered_map<uint64_t, Cached> m_cache;
 };
 
