@@ -524,7 +524,10 @@ void MakeUp::BlinkEyesFastly() {
 
 void MakeUp::ClosedEyes(bool closed) {
     if (closed) {
+        // Every pending call stops, but a screen capture still gets its buttons back.
+        const bool capturing = IsInvoking("CanvasUseable");
         CancelInvoke();
+        if (capturing) Invoke("CanvasUseable", 0.2f);
         setActiveAll(openEyeItems, false);
         if (!closeEyeItems.empty()) setActive(closeEyeItems[0].get(), true);
     } else {

@@ -374,6 +374,20 @@ TEST_F(MakeUpFixture, SavingHidesTheButtonsForTheCaptureAndShowsTheToast) {
     Screen::reset();
 }
 
+TEST_F(MakeUpFixture, ABrushPickedUpRightAfterSavingStillBringsTheButtonsBack) {
+    Gallery::set(std::make_unique<RecordingGallery>());
+    Screen::setCaptureHook([] { return Texture::create(54, 96, Color32{10, 20, 30, 255}); });
+    MakeUp* mu = enter();
+    choose(2, 0);
+    mu->SaveSS();
+    pickUp(at("Brush Tray/Shade Brush"));
+    release();
+    run(0.5);
+    EXPECT_TRUE(at("Canvas/UI")->activeSelf());
+    Gallery::set(nullptr);
+    Screen::reset();
+}
+
 TEST_F(MakeUpFixture, SharingKeepsThePictureInTheDataFolder) {
     const std::string dir =
         (std::filesystem::temp_directory_path() / ("zentle_makeup_share_" + std::to_string(::getpid()))).string();
