@@ -124,7 +124,7 @@ HAIRS = [("#6A5A94", "long"), ("#E8A12F", "bun"), ("#7A4B3A", "bob"), ("#E0596A"
 
 def hair(c, style):
     d = dark(c)
-    fringe = f'<path d="M166 150 C160 70 210 50 250 52 C300 50 344 80 336 150 C320 110 290 96 262 104 C240 120 200 126 166 150 Z" fill="{c}"/>'
+    fringe = f'<path d="M164 136 C160 66 210 50 250 52 C300 50 344 76 336 134 C320 100 290 88 262 94 C240 108 200 114 164 136 Z" fill="{c}"/>'
     if style == "long":
         back = f'<path d="M160 150 C150 60 350 60 340 150 L356 380 Q300 400 290 300 L210 300 Q200 400 144 380 Z" fill="{d}" mask="url(#face)"/>'
     elif style == "bun":
