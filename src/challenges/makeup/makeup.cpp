@@ -531,6 +531,7 @@ void MakeUp::ClosedEyes(bool closed) {
         setActiveAll(openEyeItems, false);
         if (!closeEyeItems.empty()) setActive(closeEyeItems[0].get(), true);
     } else {
+        CancelInvoke("BlinkEyeStart");  // one blinking rhythm, however often the brush comes back
         InvokeRepeating("BlinkEyeStart", 0.5f, (float)m_blinkEvery);
     }
 }
@@ -541,6 +542,7 @@ void MakeUp::DontBlickEyes(bool dontBlink) {
         setActiveAll(openEyeItems, true);
         if (!closeEyeItems.empty()) setActive(closeEyeItems[0].get(), false);
     } else {
+        CancelInvoke("BlinkEyeStart");
         InvokeRepeating("BlinkEyeStart", (float)m_blinkEvery, 7);
     }
 }
