@@ -1,0 +1,202 @@
+// The dress-up challenge played with a finger: the hand-over from the make-up controller, the
+// category framing and the side panel, items faded onto the figure, the progress bar and the
+// tick, coin-locked items.
+#include "challenges/dressup/dressup.h"
+#include "challenges/makeup/makeup_fixture.h"
+#include "platform/prefs.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/world/sprite_renderer.h"
+
+using namespace zentle;
+
+namespace {
+
+class DressUpTest : public zentle::testing::MakeUpFixture {
+protected:
+    Dressup* enterDressUp() {
+        EXPECT_TRUE(SceneManager::loadSceneNow("Dress_Up"));
+        Dressup* d = Dressup::instance.get();
+        EXPECT_NE(d, nullptr);
+        run(1.1);
+        tap("Canvas/UI/Welcome/Go");
+        run(0.6);
+        return d;
+    }
+    static std::string categoryButton(int c) {
+        static const char* names[] = {"Dresses", "Tops", "Bottoms", "Hair", "Shoes", "Glasses", "Bracelets", "Necklaces", "Bags", "Scenes"};
+        return std::string("Canvas/UI/Category Bar/Inner/Groups/Row ") + (c < 5 ? "1/" : "2/") + names[c];
+    }
+    static std::string listOf(int c) {
+        static const char* names[] = {"Dresses", "Tops", "Bottoms", "Hair", "Shoes", "Glasses", "Bracelets", "Necklaces", "Bags", "Scenes"};
+        return std::string("Canvas/UI/Side Panel/Items/") + names[c];
+    }
+    /// Opens category c and picks its item i; the fades are over afterwards.
+    void pick(int c, int i) {
+        tap(categoryButton(c));
+        run(1.0);
+        tap(listOf(c) + "/Item " + std::to_string(i));
+        run(1.2);
+    }
+    static std::shared_ptr<Sprite> shown(Object* o) { return o->get<SpriteRenderer>()->sprite; }
+    static float alpha(Object* o) { return o->get<SpriteRenderer>()->color.a; }
+};
+
+}  // namespace
+
+TEST_F(DressUpTest, TheHandOverUnlocksTheListedItemsAndBringsInTheBar) {
+    Dressup* d = enterDressUp();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->isLoaded);
+    EXPECT_EQ(Prefs::getString("0"), "0,0,0,0,0,0");
+    EXPECT_EQ(Prefs::getString("8"), "0,0,0,0");
+    EXPECT_TRUE(at("Canvas/UI/Category Bar")->activeSelf());
+    // Items covered by a lock list are free; an item beyond its list keeps the scene's lock.
+    for (int i = 0; i < 6; ++i) EXPECT_FALSE(at(listOf(0) + "/Item " + std::to_string(i))->child(0)->activeSelf()) << i;
+    EXPECT_TRUE(at(listOf(0) + "/Item 6")->child(0)->activeSelf());
+    EXPECT_TRUE(at(listOf(7) + "/Item 5")->child(0)->activeSelf());
+    run(2.0);
+    EXPECT_NEAR(at("Canvas/UI/Progress")->position().y, at("Canvas/UI/Progress Shown")->position().y, 0.5);
+    EXPECT_EQ(at("Canvas/UI/Coins/Pill/Amount")->get<Text>()->text, "25");
+}
+
+TEST_F(DressUpTest, EachCategoryFramesTheFigureAndSlidesItsListIn) {
+    Dressup* d = enterDressUp();
+    struct Case {
+        int category;
+        float size;
+        Vec3 pos;
+    } cases[] = {{6, 5, {-2.5f, -7, -10}}, {5, 6, {0, -2, -10}}, {0, 15, {0, -12, -10}}, {9, 15, {0, -12, -10}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.category);
+        tap(categoryButton(c.category));
+        EXPECT_FLOAT_EQ(at(categoryButton(c.category))->localScale().x, 0.8f);
+        run(1.0);
+        for (auto& cam : d->makeUpCams) {
+            EXPECT_NEAR(cam->orthographicSize, c.size, 1e-3);
+            EXPECT_NEAR(cam->object().position().x, c.pos.x, 1e-3);
+            EXPECT_NEAR(cam->object().position().y, c.pos.y, 1e-3);
+        }
+        EXPECT_NEAR(at("Canvas/UI/Side Panel")->position().x, at("Canvas/UI/Side Panel Shown")->position().x, 0.5);
+        for (int k = 0; k < 10; ++k) EXPECT_EQ(at(listOf(k))->activeSelf(), k == c.category);
+        for (Object* b : d->categoryButtons())
+            if (b != at(categoryButton(c.category))) {
+                EXPECT_FLOAT_EQ(b->localScale().x, 1);
+            }
+    }
+}
+
+TEST_F(DressUpTest, ATopReplacesTheDressAndBringsBackTheBottom) {
+    Dressup* d = enterDressUp();
+    pick(0, 2);
+    EXPECT_NEAR(d->progress(), 0.2f, 1e-4);
+    Object* outfit = at("Model/Figure/Outfit");
+    EXPECT_FLOAT_EQ(alpha(outfit), 0) << "the first dress replaces the starting outfit";
+    EXPECT_EQ(shown(outfit->child(1)), Sprite::load("Challages_Res/DressUp/Dresses/2"));
+    EXPECT_FLOAT_EQ(alpha(outfit->child(1)), 1);
+
+    pick(1, 3);
+    EXPECT_NEAR(d->progress(), 0.15f, 1e-4);
+    EXPECT_EQ(d->selected_dress, -1);
+    EXPECT_FLOAT_EQ(alpha(outfit->child(1)), 0);
+    EXPECT_EQ(shown(outfit->child(2)), Sprite::load("Challages_Res/DressUp/Tops/3"));
+    EXPECT_FLOAT_EQ(alpha(outfit->child(2)), 1);
+    EXPECT_FLOAT_EQ(alpha(outfit->child(0)), 1) << "the bottom comes back with the top";
+    EXPECT_EQ(shown(outfit->child(0)), Sprite::load("Challages_Res/DressUp/Bottoms/0"));
+}
+
+TEST_F(DressUpTest, ADressReplacesTopAndBottom) {
+    Dressup* d = enterDressUp();
+    pick(1, 0);
+    pick(2, 1);
+    EXPECT_NEAR(d->progress(), 0.3f, 1e-4);
+    pick(0, 4);
+    EXPECT_NEAR(d->progress(), 0.2f, 1e-4);
+    EXPECT_EQ(d->selected_top, -1);
+    EXPECT_EQ(d->selected_bottom, -1);
+    Object* outfit = at("Model/Figure/Outfit");
+    EXPECT_FLOAT_EQ(alpha(outfit->child(0)), 0);
+    EXPECT_FLOAT_EQ(alpha(outfit->child(2)), 0);
+    EXPECT_FLOAT_EQ(alpha(outfit->child(1)), 1);
+}
+
+TEST_F(DressUpTest, TheSameItemAgainLeavesTheBarWhereItWas) {
+    Dressup* d = enterDressUp();
+    pick(3, 1);
+    const float once = d->progress();
+    pick(3, 1);
+    EXPECT_NEAR(d->progress(), once, 1e-4);
+    EXPECT_EQ(shown(at("Model/Figure/Hair")), Sprite::load("Challages_Res/DressUp/Hairs/1"));
+    EXPECT_FLOAT_EQ(alpha(at("Model/Figure/Hair")), 1);
+    EXPECT_FLOAT_EQ(alpha(at("Model/Figure/Hair/Incoming")), 0);
+}
+
+TEST_F(DressUpTest, AListIgnoresTapsUntilItsFadeEnds) {
+    Dressup* d = enterDressUp();
+    tap(categoryButton(8));
+    run(1.0);
+    tap(listOf(8) + "/Item 0");
+    run(0.3);
+    EXPECT_FALSE(at(listOf(8) + "/Item 2")->get<Button>()->interactable);
+    EXPECT_FLOAT_EQ(at(listOf(8) + "/Item 0")->localScale().x, Dressup::SCALE_SELECTED);
+    tap(listOf(8) + "/Item 2");
+    EXPECT_EQ(d->selected_bags, 0);
+    run(1.0);
+    EXPECT_TRUE(at(listOf(8) + "/Item 2")->get<Button>()->interactable);
+    tap(listOf(8) + "/Item 2");
+    EXPECT_EQ(d->selected_bags, 2);
+}
+
+TEST_F(DressUpTest, ALockedItemCostsFiveCoins) {
+    Dressup* d = enterDressUp();
+    GlobalValues::Coins(4);
+    pick(0, 6);
+    EXPECT_EQ(d->selected_dress, -1);
+    EXPECT_TRUE(at(listOf(0) + "/Item 6")->child(0)->activeSelf());
+    EXPECT_EQ(GlobalValues::Coins(), 4);
+
+    GlobalValues::Coins(5);
+    tap(listOf(0) + "/Item 6");
+    run(1.2);
+    EXPECT_EQ(d->selected_dress, 6);
+    EXPECT_FALSE(at(listOf(0) + "/Item 6")->child(0)->activeSelf());
+    EXPECT_EQ(GlobalValues::Coins(), 0);
+    EXPECT_EQ(at("Canvas/UI/Coins/Pill/Amount")->get<Text>()->text, "0");
+}
+
+TEST_F(DressUpTest, AFullBarPopsTheTickWhichShowsTheResult) {
+    Dressup* d = enterDressUp();
+    ASSERT_NE(MakeUp::instance.get(), nullptr);
+    Object* tick = at("Canvas/UI/Tick");
+    for (auto [c, i] : {std::pair{0, 0}, {3, 1}, {4, 2}, {5, 0}}) pick(c, i);
+    EXPECT_NEAR(d->progress(), 0.8f, 1e-4);
+    EXPECT_FLOAT_EQ(tick->localScale().x, 0);
+    pick(8, 1);
+    pick(9, 1);  // past full: the bar stops at 1
+    run(1.5);
+    EXPECT_FLOAT_EQ(d->progress(), 1);
+    EXPECT_NEAR(tick->localScale().x, 1, 1e-3);
+    tap(tick);
+    run(3.0);
+    EXPECT_TRUE(effect->Panel->child(1)->activeSelf());
+    EXPECT_EQ(effect->LevelObj->child(0)->get<Text>()->text, "Level Complete");
+}
+
+TEST_F(DressUpTest, EveryChangeButTheBackgroundAsksTheLipsToMove) {
+    enterDressUp();
+    MakeUp* mu = MakeUp::instance.get();
+    ASSERT_NE(mu, nullptr);
+    pick(6, 0);
+    EXPECT_EQ(mu->canLipsAnimat, 1);
+    pick(9, 2);
+    EXPECT_EQ(mu->canLipsAnimat, 1);
+    EXPECT_EQ(at("Backdrop")->get<SpriteRenderer>()->sprite, Sprite::load("Challages_Res/DressUp/Backgrounds/2"));
+}
+
+TEST_F(DressUpTest, ThePixelArtWayLeadsHome) {
+    Dressup* d = enterDressUp();
+    d->PixleArt();
+    run(0.2);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Home");
+}

@@ -1,0 +1,181 @@
+#!/usr/bin/env python3
+"""Writes assets/Scenes/Dress_Up.json, the dress-up challenge's scene.
+
+Run from anywhere: tools/makeup_art/dress_up_scene.py. The figure stands in the world, framed by
+four cameras that move and zoom together: layer 0 (main camera) the backdrop, the body and the
+clothes, layer 1 hair and glasses, layer 2 necklace, bracelet and bag, layer 3 the lips.
+"""
+import json
+import os
+
+from make_up_scene import button, comp, image, obj, rect, text
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "..", "assets", "Scenes", "Dress_Up.json")
+
+# (label, icon, button colour, item operation, resource folder, items); the category number is
+# the place in this list. 5 and 6 get the close framings of the head and the waving hand.
+CATEGORIES = [
+    ("Dresses", "dress", "round_coral", "DressSelected", "Dresses", 7),
+    ("Tops", "top", "round_sky", "TopSelected", "Tops", 5),
+    ("Bottoms", "bottom", "round_mint", "BottomSelected", "Bottoms", 5),
+    ("Hair", "hair", "round_lavender", "HairSelected", "Hairs", 5),
+    ("Shoes", "shoes", "round_sunny", "ShoesSelected", "Shoes", 5),
+    ("Glasses", "glasses", "round_sky", "SelectedGlasses", "Glasses", 5),
+    ("Bracelets", "bracelet", "round_coral", "SelectedBracelate", "Bracelate", 5),
+    ("Necklaces", "necklace", "round_lavender", "SelectedNeckless", "Necklace", 6),
+    ("Bags", "bag", "round_mint", "SelectedBag", "Bags", 4),
+    ("Scenes", "scene", "round_sunny", "SelectedEarRings", "Backgrounds", 4),
+]
+CAM_POS = [0, -12, -10]
+
+
+def sprite(name, s, order, layer, alpha=1.0, enabled=True, tag=None, children=None, **kw):
+    c = comp("SpriteRenderer", sprite=s, sortingOrder=order, color=[1, 1, 1, alpha])
+    if not enabled:
+        c["enabled"] = False
+    d = obj(name, layer=layer, components=[c], children=children, **kw)
+    if tag:
+        d["tag"] = tag
+    return d
+
+
+def slot(name, tag, s, order, layer, alpha=1.0, enabled=True, children_first=None):
+    incoming = sprite("Incoming", s, order + 1, layer, 0.0)
+    return sprite(name, s, order, layer, alpha, enabled, tag, [incoming] + (children_first or []))
+
+
+def world():
+    cams = [obj("Main Camera", tag="MainCamera", pos=CAM_POS, components=[
+        comp("Camera", orthographicSize=15, depth=0, cullingMask=1, backgroundColor="#FBE3EE", clearFlags="SolidColor"),
+        {"type": "Dressup", **DRESSUP_FIELDS},
+        {"type": "MakeUp", **MAKEUP_FIELDS},
+        comp("AudioSource", clip="Sounds/Pick", volume=0.5),
+    ])]
+    for i, (name, mask) in enumerate([("Hair Camera", 2), ("Accessory Camera", 4), ("Front Camera", 8)]):
+        cams.append(obj(name, pos=CAM_POS, components=[
+            comp("Camera", orthographicSize=15, depth=i + 1, cullingMask=mask, clearFlags="Nothing")]))
+    backdrop = slot("Backdrop", None, "Challages_Res/DressUp/Backgrounds/0", -10, 0)
+    backdrop.pop("tag", None)
+    backdrop["pos"] = [0, -12, 5]
+    backdrop["scale"] = [1.65, 1.65, 1]
+    lips = obj("Lips", layer=3, pos=[0, 3.0, 0], scale=[0.25, 0.25, 1], children=[
+        sprite("Smile", "MakeUp/lips_smile", 2, 3, active=False),
+        sprite("Rest", "MakeUp/lips_rest", 2, 3, children=[sprite("Overlay", None, 3, 3, 0.0)]),
+        sprite("Kiss", "MakeUp/lips_kiss", 2, 3, active=False),
+    ])
+    outfit = sprite("Outfit", "DressUp/outfit_start", 2, 0, tag="ModelDress", children=[
+        slot("Bottom", None, "Challages_Res/DressUp/Bottoms/0", 3, 0, 0.0),
+        slot("Dress", None, None, 7, 0, 0.0),
+        slot("Top", None, "Challages_Res/DressUp/Tops/0", 5, 0, 0.0),
+    ])
+    figure = obj("Figure", scale=[3.509, 3.509, 1], children=[
+        sprite("Body", "DressUp/figure", 0, 0),
+        outfit,
+        slot("Shoes", "Shoes", "Challages_Res/DressUp/Shoes/0", 9, 0, enabled=False),
+        slot("Hair", "Hair", "Challages_Res/DressUp/Hairs/0", 0, 1),
+        slot("Glasses", "Glasses", None, 5, 1),
+        slot("Necklace", "Neckless", None, 0, 2),
+        slot("Bracelet", "Bracelate", None, 2, 2),
+        slot("Bag", "Bag", None, 4, 2),
+        lips,
+    ])
+    return cams + [backdrop, obj("Model", pos=[0, -10.6, 0], scale=[0.57, 0.57, 1], children=[figure])]
+
+
+def category_bar():
+    rows = []
+    for r in range(2):
+        buttons = []
+        for k in range(5):
+            c = r * 5 + k
+            label, icon, bg, *_ = CATEGORIES[c]
+            buttons.append(obj(label, rect=rect(-400 + 200 * k, 0, 130, 130), components=[
+                image(f"Art/Home/{bg}", True), button("CatagorySelection", c)], children=[
+                obj("Icon", rect=rect(0, 4, 84, 84), components=[image(f"DressUp/Icons/cat_{icon}")]),
+                obj("Label", rect=rect(0, -84, 200, 40), components=[text(label, 26)])]))
+        rows.append(obj(f"Row {r + 1}", rect=rect(0, 100 - 190 * r, 1040, 170), children=buttons))
+    return obj("Category Bar", active=False, rect=rect(0, 215, 1060, 420, (0.5, 0)),
+               components=[image("Art/UI/panel", False, "#FFFFFFEE")],
+               children=[obj("Inner", rect=rect(0, 0, 1040, 380), children=[
+                   obj("Groups", rect=rect(0, 0, 1040, 380), children=rows)])])
+
+
+def side_panel():
+    lists = []
+    for c, (label, _icon, _bg, op, folder, count) in enumerate(CATEGORIES):
+        items = []
+        for i in range(count):
+            kids = [] if folder == "Backgrounds" else [
+                obj("Lock", rect=rect(50, 50, 60, 60), components=[image("MakeUp/lock_badge")])]
+            items.append(obj(f"Item {i}", rect=rect(0, -100 - 172 * i, 150, 150, (0.5, 1)),
+                             components=[image(f"DressUp/Icons/{folder}/{i}", True), button(op, i)],
+                             children=kids))
+        lists.append(obj(label, active=(c == 0), rect={**rect(0, 0, 200, 30 + 172 * count, (0.5, 1)), "pivot": [0.5, 1]},
+                         children=items))
+    return [
+        obj("Side Panel Shown", rect=rect(-130, 1130, 10, 10, (1, 0))),
+        obj("Side Panel", rect=rect(240, 1130, 230, 1180, (1, 0)),
+            components=[image("Art/UI/panel", False, "#FFFFFFEE")], children=[
+                obj("Items", rect=rect(0, 0, 210, 1140), components=[
+                    comp("Image", sprite=None, color=[1, 1, 1, 0], raycastTarget=True),
+                    comp("ScrollRect", content="Canvas/UI/Side Panel/Items/Dresses", horizontal=False, vertical=True),
+                    comp("Mask")], children=lists)]),
+    ]
+
+
+def screen():
+    top = [
+        obj("Home", rect=rect(100, -100, 140, 140, (0, 1)),
+            components=[image("Art/UI/home_button", True), button("Go_Home")],
+            children=[obj("Icon", rect=rect(0, 6, 77, 77), components=[image("Art/Icons/home")])]),
+        obj("Title", rect=rect(90, -100, 340, 110, (0.5, 1)), components=[image("Art/UI/pill", False, "#FFFFFFDD")],
+            children=[obj("Text", rect=rect(0, 4, 320, 90), components=[text("Dress Up", 48)])]),
+        obj("Coins", rect=rect(300, -100, 200, 80, (0, 1)), children=[
+            obj("Pill", rect=rect(0, 0, 200, 80), components=[image("Art/UI/pill", False, "#FFFFFFDD")], children=[
+                obj("Amount", rect=rect(26, 2, 120, 70), components=[text("0", 40)]),
+                obj("Coin", rect=rect(-62, 2, 60, 60), components=[image("Art/UI/coin")])])]),
+        obj("Tick", rect=rect(-100, -100, 150, 150, (1, 1)), scale=[0, 0, 1],
+            components=[image("Art/Home/round_mint", True), button("On_tick_Click")],
+            children=[obj("Icon", rect=rect(0, 6, 82, 82), components=[image("Art/Icons/tick")])]),
+        obj("Progress Shown", rect=rect(0, -230, 10, 10, (0.5, 1))),
+        obj("Progress", rect=rect(0, 160, 560, 64, (0.5, 1)), components=[image("Art/UI/bar_frame")], children=[
+            obj("Fill", rect=rect(0, 0, 540, 46), components=[comp(
+                "Image", sprite="Art/UI/bar_fill", imageType="Filled", fillMethod="Horizontal", fillOrigin=0,
+                fillAmount=0, raycastTarget=False)])]),
+    ]
+    popup = obj("Welcome", tag="PopUpManu", rect=rect(0, 40, 820, 560), components=[image("Art/UI/panel", True)], children=[
+        obj("Title", rect=rect(0, 170, 760, 100), components=[text("Dress her up!", 64)]),
+        obj("Note", rect=rect(0, 40, 720, 140), components=[
+            text("Pick a category below,\nthen tap an item to try it on.", 36, "#3B3355CC")]),
+        obj("Go", rect=rect(0, -160, 400, 140), components=[image("Art/UI/button_green", True), button("HidePopUpManu")],
+            children=[obj("Label", rect=rect(0, 8, 360, 120), components=[text("Let's go!", 54, "#FFFFFF")])]),
+    ])
+    return obj("Canvas", components=[comp("Canvas", sortingOrder=0)], children=[
+        obj("UI", rect=rect(0, 0, 1080, 1920), children=top + side_panel() + [category_bar(), popup])])
+
+
+DRESSUP_FIELDS = {
+    "lowerBar": "Canvas/UI/Category Bar",
+    "sidePanel": ["Canvas/UI/Side Panel Shown", "Canvas/UI/Side Panel"],
+    "earRings": "Backdrop",
+    "makeUpCams": ["Main Camera", "Hair Camera", "Accessory Camera", "Front Camera"],
+    "Progress_bar": ["Canvas/UI/Progress", "Canvas/UI/Progress Shown"],
+    "CoinCounter": "Canvas/UI/Coins",
+}
+MAKEUP_FIELDS = {
+    "Model": "Model",
+    "modelLips": "Model/Figure/Lips",
+    "click": "Canvas/UI/Tick",
+    "background": "Backdrop",
+}
+
+
+def scene():
+    return {"name": "Dress_Up", "objects": world() + [screen()]}
+
+
+if __name__ == "__main__":
+    with open(OUT, "w") as f:
+        json.dump(scene(), f, indent=1)
+        f.write("\n")
