@@ -33,13 +33,18 @@ void CameraController::Start() {
         cameraPan = cam->object().position();
         cam->orthographicSize = lerpZoom;
     }
-    // The frame stays where the picture's corners are now.
+}
+
+// The frame stays where the picture's corners are when the scene starts. Taken on the first frame,
+// once the canvas has put its corner markers in place.
+void CameraController::takeFrame(Camera& cam) {
+    m_frameTaken = true;
+    Object* marker[4] = {ScreenBottomLeft.get(), ScreenUpperLeft.get(), ScreenUpperRight.get(), ScreenBottomRight.get()};
     for (int k = 0; k < 4; ++k) {
         Object* corner = ScaleAble ? ScaleAble->child(static_cast<size_t>(k)) : nullptr;
-        if (!corner || !cam) continue;
-        const Vec3 s = cam->worldToScreenPoint(corner->position());
+        if (!corner) continue;
+        const Vec3 s = cam.worldToScreenPoint(corner->position());
         m_frame[k] = {s.x, s.y};
-        Object* marker[4] = {ScreenBottomLeft.get(), ScreenUpperLeft.get(), ScreenUpperRight.get(), ScreenBottomRight.get()};
         if (marker[k]) marker[k]->setPosition({s.x, s.y, 0});
     }
 }
@@ -65,6 +70,7 @@ void CameraController::Update() {
     Camera* cam = get<Camera>();
     if (!cam) cam = Camera::main();
     if (!cam) return;
+    if (!m_frameTaken) takeFrame(*cam);
     auto world = [&](Vec2 s) { return cam->screenToWorldPoint({s.x, s.y, 0}); };
     CamLowerLeft = world(m_frame[0]);
     CamUpperLeft = world(m_frame[1]);

@@ -10,6 +10,7 @@
 namespace zentle {
 
 class ColoringManager;
+class Camera;
 
 class CameraController : public Component {
 public:
@@ -38,6 +39,8 @@ public:
 
 private:
     void keepOverFrame();
+    void takeFrame(Camera& cam);
+    bool m_frameTaken = false;
     TouchTracker m_touches;
     Vec2 m_frame[4];
 };
