@@ -495,6 +495,17 @@ void ColoringManager::disableZoom() {
     if (Pigmora* c = canvas()) c->enableTouch = true;
 }
 
+void ColoringManager::toggleZoom() {
+    if (!GlobalValues::canMove) {
+        enableZoom();
+        return;
+    }
+    disableZoom();
+    if (brushes)
+        if (Object* b = brushes->child(static_cast<size_t>(brushIdentifier)); b && std::fabs(b->localScale().x - 1) < 1e-4f)
+            highlightBrush(b);
+}
+
 void ColoringManager::openPanelAction() {
     previousCameraStatus = GlobalValues::canMove;
     if (Pigmora* c = canvas()) c->enableTouch = false;
@@ -688,10 +699,7 @@ void ColoringManager::bind(Binder<ColoringManager>& b) {
         .op("reDo", &ColoringManager::reDo)
         .op("enableZoom", &ColoringManager::enableZoom)
         .op("disableZoom", &ColoringManager::disableZoom)
-        .op("toggleZoom", std::function<void(ColoringManager&, const Value&)>([](ColoringManager& m, const Value&) {
-                if (GlobalValues::canMove) m.disableZoom();
-                else m.enableZoom();
-            }))
+        .op("toggleZoom", &ColoringManager::toggleZoom)
         .op("showConfirmationPanel", &ColoringManager::showConfirmationPanel)
         .op("hideConfirmationPanel", &ColoringManager::hideConfirmationPanel)
         .op("clearImage", &ColoringManager::clearImage)

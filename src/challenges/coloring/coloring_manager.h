@@ -91,6 +91,8 @@ public:
     void disableRedo();
     void enableZoom();
     void disableZoom();
+    /// The zoom button: on, or off with the current tool shown as chosen again.
+    void toggleZoom();
     void showConfirmationPanel();
     void hideConfirmationPanel();
     void clearImage();

@@ -318,6 +318,46 @@ TEST_F(ColoringScene, ZoomModeStopsPaintingAndLetsOneFingerMoveThePicture) {
     tap("Canvas/TopIcons/Zoom");
     EXPECT_FALSE(GlobalValues::canMove);
     EXPECT_TRUE(canvas->enableTouch);
+    EXPECT_FLOAT_EQ(at(std::string(kTools) + "Pencil")->localScale().x, 1.2f);
+    stroke({300, 500}, {400, 500});
+    EXPECT_EQ(canvas->pixelAt(350, 500), canvas->paintColor);
+}
+
+TEST_F(ColoringScene, APanelRestoresTheZoomModeItFound) {
+    enterWithRing();
+    tap("Canvas/TopIcons/Zoom");
+    tap("Canvas/TopIcons/Clear");
+    EXPECT_FALSE(GlobalValues::canMove);
+    tap("Canvas/ConfirmShade/ConfirmPanel/No");
+    EXPECT_TRUE(GlobalValues::canMove);
+    EXPECT_FALSE(canvas->enableTouch);
+}
+
+TEST_F(ColoringScene, ShareHandsTheFinishedPictureToTheShareSheet) {
+    enterWithRing();
+    plainBucket();
+    tapPixel(500, 500);
+    tap("Canvas/TopIcons/Share");
+    run(0.3);
+    const auto file = m_dir / "screenshot.png";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    auto shared = Texture::loadPng(file.string());
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->width(), 1000);
+    EXPECT_EQ(shared->getPixel(500, 500), swatchBytes(swatch(1)));  // the colour
+    EXPECT_EQ(shared->getPixel(500, 700), (Color32{59, 51, 85, 255}));  // the outline over it
+    EXPECT_EQ(shared->getPixel(50, 50), (Color32{255, 255, 255, 255}));  // white paper
+}
+
+TEST_F(ColoringScene, TheBackKeyAsksBeforeLeaving) {
+    enterWithRing();
+    Input::pushKey("back");
+    step();
+    EXPECT_TRUE(at("Canvas/LeaveShade")->activeSelf());
+    Input::pushKey("back");
+    step();
+    EXPECT_FALSE(at("Canvas/LeaveShade")->activeSelf());
+    EXPECT_EQ(SceneManager::activeSceneName(), "Coloring");
 }
 
 TEST_F(ColoringScene, DoneLeadsToTheResultScreenAndItsHomeButtonHome) {
