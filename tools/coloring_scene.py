@@ -104,8 +104,9 @@ def row(name, prefix, count, op, active):
     for i in range(count):
         x = -((count - 1) * 150) / 2 + 150 * i
         kids.append(obj("%s %d" % (name[:-1], i), rect(x, 0, 124, 124),
-                        [image("Coloring/UI/swatch", "#FFFFFF", hit=True), button(op)],
-                        [obj("Picture", rect(0, 0, 96, 96), [image(prefix + str(i))])],
+                        [image("Coloring/UI/swatch", "#FFF6E9", hit=True), button(op)],
+                        [obj("Ring", rect(0, 0, 124, 124), [image("Coloring/UI/swatch_ring")]),
+                         obj("Picture", rect(0, 0, 84, 84), [image(prefix + str(i))])],
                         **({"scale": [0.75, 0.75, 1]} if i == 0 else {})))
     return obj(name, rect(60, -818, 860, 150), [], kids, active=active)
 
