@@ -11,6 +11,7 @@ struct InputState {
     std::map<int, Vec2> held;
     std::map<int, Vec2> last;
     bool multiTouch = true;
+    float pendingWheel = 0, frameWheel = 0;
 };
 InputState& st() {
     static InputState s;
@@ -19,6 +20,8 @@ InputState& st() {
 }  // namespace
 
 void Input::pushPointer(const PointerInput& p) { st().pending.push_back(p); }
+void Input::pushWheel(float notches) { st().pendingWheel += notches; }
+float Input::wheelDelta() { return st().frameWheel; }
 void Input::pushKey(const std::string& key) { st().pendingKeys.push_back(key); }
 
 bool Input::keyDown(const std::string& key) {
@@ -52,6 +55,8 @@ void Input::beginFrame() {
         }
     }
     s.pending.clear();
+    s.frameWheel = s.pendingWheel;
+    s.pendingWheel = 0;
     s.frameKeys = std::move(s.pendingKeys);
     s.pendingKeys.clear();
 }

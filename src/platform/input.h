@@ -21,6 +21,10 @@ public:
     // Backends push; the engine consumes once per frame.
     static void pushPointer(const PointerInput& p);
     static void pushKey(const std::string& key);  // "back" for Escape / Backspace / Android back
+    /// Mouse-wheel notches (positive: away from the player).
+    static void pushWheel(float notches);
+    /// Wheel notches turned this frame.
+    static float wheelDelta();
     /// Keys pressed this frame.
     static bool keyDown(const std::string& key);
     static bool backPressed() { return keyDown("back"); }

@@ -34,6 +34,7 @@ void GlobalValues::resetForTests() {
     CurLevelSelected = 0;
     islevelRestart = false;
     canMove = false;
+    user_selected_image = 0;
     Purchasing_price = 5;
 }
 

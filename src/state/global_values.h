@@ -21,6 +21,8 @@ public:
     static inline bool islevelRestart = false;
     /// The colouring challenge's zoom mode.
     static inline bool canMove = false;
+    /// The number of the outline picture being coloured.
+    static inline int user_selected_image = 0;
     /// Coins one locked challenge item costs.
     static inline int Purchasing_price = 5;
 

@@ -132,6 +132,10 @@ private:
                     m_mouseHeld = false;
                     Input::pushPointer({0, PointerPhase::Up, windowToCanvas(float(e.button.x), float(e.button.y))});
                     break;
+                case SDL_MOUSEWHEEL:
+                    if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                    Input::pushWheel(float(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+                    break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
                 case SDL_FINGERUP: {

@@ -1,0 +1,177 @@
+#pragma once
+// Pigmora: the paint canvas of the colouring challenge. A square picture in the world, under the
+// outline of the picture being coloured; the player's fingers paint on it through ray casts from
+// the camera, with a circle brush, stamps, flood fill or a tiled pattern. It keeps whole-picture
+// snapshots for undo and redo, clears the picture, and hands out the finished picture (outline over
+// colours). ColoringManager chooses colour, mode, size and textures.
+//
+// Buffers are 4 bytes a pixel (red, green, blue, alpha), row 0 at the bottom; pixel (x, y) starts
+// at byte (x + texWidth * y) * 4. Painting works on `pixels`; the shown texture gets them at most
+// once a frame, only when something changed.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "challenges/coloring/touches.h"
+#include "platform/component.h"
+#include "platform/material.h"
+#include "platform/object.h"
+#include "platform/texture.h"
+
+namespace zentle {
+
+class ColoringManager;
+class Camera;
+class QuadRenderer;
+
+class Pigmora : public Component {
+public:
+    static inline Handle<Pigmora> instance;
+
+    // Input.
+    bool enableMouse = true, enableTouch = false;
+    // Colours and sizes.
+    Color32 paintColor{255, 0, 0, 255};
+    Color32 clearColor{255, 255, 255, 255};
+    int brushSize = 24;
+    int brushSizeMin = 1, brushSizeMax = 64;
+    float brushAlphaStrength = 0.5f;
+    bool useAdditiveColors = true;
+    int drawMode = 0;  // 0 brush, 1 stamps, 2 fill, 3 pattern
+    // Where paint may go.
+    bool useLockArea = false;
+    bool useMaskLayerOnly = false;
+    bool useThreshold = false;
+    int paintThreshold = 128;
+    bool canDrawOnBlack = true;
+    bool connectBrushStokes = true;
+    // History.
+    bool undoEnabled = false;
+    int limit = 10;
+    // Set-up.
+    bool createCanvasMesh = true;
+    std::string targetTexture = "_MainTex";
+    bool useCustomBrushes = true, useCustomBrushAlpha = true;
+    int selectedBrush = 0, selectedPattern = 0;
+    bool useCrayonPattern = false, useGlitterPattern = false;
+    int texWidth = 1000, texHeight = 1000;
+    float distanceLimit = 5;
+    int previousRandIndex = 1;
+    std::string inputPhase;  // "", "Began", "Moved"
+
+    std::vector<std::shared_ptr<Texture>> customBrushes;   // stamps
+    std::vector<std::shared_ptr<Texture>> customPatterns;
+    std::shared_ptr<Texture> crayonTexture, glitterTexture;
+    /// Children 0..3 get the picture's corners: bottom-left, upper-left, upper-right, bottom-right.
+    Ref<Transform> scaleArea;
+    /// Shows the outline above the painting (the material's "_MaskTex").
+    Ref<QuadRenderer> outlineRenderer;
+    /// Outline pictures "Coloring/0" .. "Coloring/<pictureCount - 1>" in the colouring scene.
+    int pictureCount = 3;
+    std::string outlinePath = "Coloring/";
+
+    // Buffers.
+    std::vector<uint8_t> pixels, clearPixels, maskPixels, lockMaskPixels;
+    std::vector<uint8_t> customBrushBytes, patternBrushBytes, crayonBrushBytes, glitterBrushBytes;
+    int customBrushWidth = 0, customBrushHeight = 0, customPatternWidth = 0, customPatternHeight = 0;
+    int crayonWidth = 0, crayonHeight = 0, glitterWidth = 0, glitterHeight = 0;
+    std::vector<uint8_t> undoPixels, redoPixels;
+    std::vector<std::vector<uint8_t>> pixelList;
+    int currentIndex = 0;
+    bool saveLastState = false, canRedoLastPixels = false, isClearImage = false;
+
+    std::shared_ptr<Texture> tex;        // the shown painting
+    std::shared_ptr<Material> material;  // "_MainTex" = tex, "_MaskTex" = outline
+    std::string activeScene;
+
+    // Mode and size.
+    void SetDrawModeBrush() { drawMode = 0; }
+    void SetDrawModeShapes() { drawMode = 1; }
+    void SetDrawModeFill() { drawMode = 2; }
+    void SetDrawModePattern() { drawMode = 3; }
+    void SetBrushSize(int n) { brushSize = n; }
+    // Textures into byte buffers.
+    void ReadCurrentCustomBrush();
+    void ReadCurrentCustomPattern();
+    void ReadCrayonPattern();
+    void ReadGlitterPattern();
+
+    // Painting at pixel (x, y).
+    void DrawCircle(int x, int y);
+    void DrawCustomBrush(int x, int y);
+    void DrawPatternCircle(int x, int y);
+    void DrawLine(Vec2 from, Vec2 to);             // circle brush
+    void DrawLineWithBrush(Vec2 from, Vec2 to);    // stamps
+    void DrawLineWithPattern(Vec2 from, Vec2 to);
+    void FloodFill(int x, int y);
+    void FloodFillWithTreshold(int x, int y);
+    void FloodFillMaskOnly(int x, int y);
+    void FloodFillMaskOnlyWithThreshold(int x, int y);
+    void CreateAreaLockMask(int x, int y);
+    /// The fill that the settings choose (threshold, outline layer).
+    void fillAt(int x, int y);
+
+    // History and clearing.
+    void savePixelsForRedoUndo();
+    void DoUndo();
+    void DoReDO();
+    void ClearImage();
+    bool canUndo() const;
+    bool canRedo() const;
+
+    /// The finished picture: the outline over the colours, white where neither has any.
+    std::shared_ptr<Texture> getResultantTexture();
+    /// Saves the finished picture, the outline and a small icon as PNGs under the player's data
+    /// folder ("Coloring/Works/..."); returns the finished picture's path, "" on failure.
+    std::string SaveWork();
+
+    /// Pixel buffers to the shown texture (when they changed) and the done button up.
+    void applyChanges();
+    Color32 pixelAt(int x, int y) const;
+    void setOutline(std::shared_ptr<Texture> outline);
+    /// Allocates every canvas-sized buffer for a w x h picture (transparent) and its texture.
+    void setCanvasSize(int w, int h);
+    int pictureNumber() const { return m_picture; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    static void bind(Binder<Pigmora>& b);
+
+private:
+    bool rayToPixel(Vec2 screen, Vec2& px) const;
+    bool uiBlocks() const;
+    void randomSwatch();
+    void updateUndoButtons();
+    void touchIsValid();
+    void touchPaint();
+    void mousePaint();
+    void paintAt(const Touch& t, Vec2 px);
+    Color32 brushColorAt(size_t offset, int x, int y) const;
+    bool allowed(size_t pixelIndex) const { return !useLockArea || lockMaskPixels[pixelIndex] == 1; }
+    void markChanged(int x0, int y0, int x1, int y1);
+    void markAllChanged() { markChanged(0, 0, texWidth - 1, texHeight - 1); }
+    void showBuffer(const std::vector<uint8_t>& src);
+    void pushHistory(std::vector<uint8_t> snapshot, bool adjustIndex);
+    template <class Same>
+    void growRegion(int x, int y, const std::vector<uint8_t>& source, Same same, bool paint);
+    void buildMesh();
+
+    ColoringManager* manager() const;
+    Handle<ColoringManager> m_manager;
+    TouchTracker m_touches;
+    std::vector<Vec2> pixelUVs, pixelUVOlds;  // per finger id (20)
+    bool wentOutside = false;
+    bool ThereWasATouch = false;
+    Vec2 m_touchStart;
+    int m_changed[4] = {0, 0, -1, -1};  // x0, y0, x1, y1 of what changed this frame
+    bool m_hasChange = false;
+    bool m_quiet = false;
+    int m_picture = 0;
+    std::shared_ptr<Texture> m_outline;
+    std::vector<int> m_blocked;  // fingers that came down on the user interface
+};
+
+}  // namespace zentle

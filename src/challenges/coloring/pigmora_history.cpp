@@ -1,0 +1,168 @@
+// The canvas's undo history, clearing, the finished picture and saved works.
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+
+#include "challenges/coloring/pigmora.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/services/device.h"
+
+namespace zentle {
+
+// Appends a snapshot and drops the oldest beyond `limit`. With adjustIndex the current index
+// follows the entries it points at, so that an undo right after a trim still steps back.
+void Pigmora::pushHistory(std::vector<uint8_t> snapshot, bool adjustIndex) {
+    pixelList.push_back(std::move(snapshot));
+    const size_t cap = static_cast<size_t>(std::max(1, limit));
+    while (pixelList.size() > cap) {
+        pixelList.erase(pixelList.begin());
+        if (adjustIndex && currentIndex > 0) --currentIndex;
+    }
+}
+
+void Pigmora::savePixelsForRedoUndo() {
+    canRedoLastPixels = false;
+    isClearImage = false;
+    while (static_cast<int>(pixelList.size()) > currentIndex) pixelList.pop_back();
+    pushHistory(pixels, false);
+    currentIndex = static_cast<int>(pixelList.size());
+    saveLastState = true;
+}
+
+void Pigmora::DoUndo() {
+    if (isClearImage || !undoEnabled) return;
+    if (saveLastState) {
+        pushHistory(pixels, true);
+        saveLastState = false;
+    }
+    canRedoLastPixels = true;
+    if (currentIndex > 0) {
+        --currentIndex;
+        showBuffer(pixelList[static_cast<size_t>(currentIndex)]);
+    }
+}
+
+void Pigmora::DoReDO() {
+    if (isClearImage) return;
+    const int s = static_cast<int>(pixelList.size());
+    if (currentIndex < s - 1) {
+        ++currentIndex;
+        showBuffer(pixelList[static_cast<size_t>(currentIndex)]);
+    } else if (canRedoLastPixels && !redoPixels.empty()) {
+        showBuffer(redoPixels);
+    }
+}
+
+void Pigmora::ClearImage() {
+    pixelList.clear();
+    currentIndex = 0;
+    saveLastState = true;
+    isClearImage = true;
+    if (undoEnabled && !undoPixels.empty()) undoPixels = pixels;
+    const size_t n = static_cast<size_t>(texWidth) * texHeight * 4;
+    if (clearPixels.size() == n) {
+        pixels = clearPixels;
+    } else {
+        pixels.resize(n);
+        for (size_t i = 0; i < n; i += 4) {
+            pixels[i] = clearColor.r;
+            pixels[i + 1] = clearColor.g;
+            pixels[i + 2] = clearColor.b;
+            pixels[i + 3] = clearColor.a;
+        }
+    }
+    markAllChanged();
+    applyChanges();
+}
+
+// The outline over the colours with its own alpha, so that the soft edges of its lines blend
+// into the colour under them instead of leaving see-through pixels.
+std::shared_ptr<Texture> Pigmora::getResultantTexture() {
+    std::shared_ptr<Texture> outline = material ? material->getTexture("_MaskTex") : m_outline;
+    if (!outline) outline = m_outline;
+    if (!outline || outline->width() != texWidth || outline->height() != texHeight) {
+        Log::line("AlphaBlend only works with two equal sized images");
+        return nullptr;
+    }
+    auto out = Texture::create(texWidth, texHeight);
+    out->name = "Coloring result";
+    std::vector<Color32> px(static_cast<size_t>(texWidth) * texHeight);
+    const auto& ol = outline->pixels();
+    for (size_t i = 0; i < px.size(); ++i) {
+        const uint8_t* p = &pixels[i * 4];
+        Color32 under = p[3] == 0 ? Color32{255, 255, 255, 255} : Color32{p[0], p[1], p[2], p[3]};
+        const Color32 o = ol[i];
+        if (o.a == 0) {
+            px[i] = under;
+            continue;
+        }
+        if (under.a != 255) {  // a faint colour lies on white paper
+            const float a = under.a / 255.f;
+            under = {static_cast<uint8_t>(255 + (under.r - 255) * a), static_cast<uint8_t>(255 + (under.g - 255) * a),
+                     static_cast<uint8_t>(255 + (under.b - 255) * a), 255};
+        }
+        const float a = o.a / 255.f;
+        px[i] = {static_cast<uint8_t>(under.r + (o.r - under.r) * a + 0.5f),
+                 static_cast<uint8_t>(under.g + (o.g - under.g) * a + 0.5f),
+                 static_cast<uint8_t>(under.b + (o.b - under.b) * a + 0.5f), 255};
+    }
+    out->setPixels(px);
+    out->apply();
+    return out;
+}
+
+namespace {
+std::string stamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%d-%m-%Y %I-%M-%S", &tm);
+    return buf;
+}
+
+std::shared_ptr<Texture> shrink(const Texture& src, int size) {
+    auto out = Texture::create(size, size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            out->setPixel(x, y, src.getPixelBilinear((x + 0.5f) / size, (y + 0.5f) / size));
+    out->apply();
+    return out;
+}
+}  // namespace
+
+// Works go only under the player's data folder, in folders of fixed names; the file names are
+// built from the picture number and the time, never from outside input.
+std::string Pigmora::SaveWork() {
+    const std::string dataDir = Device::get().dataDir();
+    if (dataDir.empty()) {
+        Log::line("No data folder: the picture is not saved.");
+        return "";
+    }
+    auto result = getResultantTexture();
+    if (!result) return "";
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(dataDir) / "Coloring";
+    const std::string when = stamp();
+    const std::string number = std::to_string(m_picture);
+    std::error_code ec;
+    for (const char* dir : {"Works", "WorkOutlines", "WorkIcons"}) fs::create_directories(root / dir, ec);
+    if (ec) {
+        Log::line("Could not make the folder for saved pictures under " + root.string() + ": " + ec.message());
+        return "";
+    }
+    const fs::path back = root / "Works" / ("back" + number + "_" + when + ".png");
+    const fs::path outline = root / "WorkOutlines" / ("outline" + number + "_" + when + ".png");
+    const fs::path icon = root / "WorkIcons" / ("back" + number + "_" + when + ".png");
+    bool ok = result->savePng(back.string());
+    if (m_outline) ok = m_outline->savePng(outline.string()) && ok;
+    ok = shrink(*result, 128)->savePng(icon.string()) && ok;
+    if (!ok) {
+        Log::line("Could not save the picture to " + back.string());
+        return "";
+    }
+    return back.string();
+}
+
+}  // namespace zentle

@@ -1,0 +1,247 @@
+// The canvas's brushes, stamps, patterns and fills, on the byte buffers.
+#include <algorithm>
+#include <cstdlib>
+
+#include "challenges/coloring/pigmora.h"
+
+namespace zentle {
+
+namespace {
+uint8_t moveTowards(uint8_t from, uint8_t to, float f) {
+    return static_cast<uint8_t>(static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * f);
+}
+float clamp01f(float f) { return std::clamp(f, 0.f, 1.f); }
+bool equal4(const uint8_t* a, Color32 c) { return a[0] == c.r && a[1] == c.g && a[2] == c.b && a[3] == c.a; }
+bool near4(const uint8_t* a, Color32 c, int t) {
+    return std::abs(a[0] - c.r) <= t && std::abs(a[1] - c.g) <= t && std::abs(a[2] - c.b) <= t && std::abs(a[3] - c.a) <= t;
+}
+}  // namespace
+
+Color32 Pigmora::brushColorAt(size_t, int x, int y) const {
+    if (useCrayonPattern && !crayonBrushBytes.empty() && crayonWidth > 0 && crayonHeight > 0) {
+        const size_t o = (static_cast<size_t>(x % crayonWidth) + static_cast<size_t>(crayonWidth) * (y % crayonHeight)) * 4;
+        return {paintColor.r, paintColor.g, paintColor.b, crayonBrushBytes[o + 3]};
+    }
+    if (useGlitterPattern && !glitterBrushBytes.empty() && glitterWidth > 0 && glitterHeight > 0) {
+        const size_t o = (static_cast<size_t>(x % glitterWidth) + static_cast<size_t>(glitterWidth) * (y % glitterHeight)) * 4;
+        const uint8_t* g = &glitterBrushBytes[o];
+        if (g[0] == 255 || g[1] == 255 || g[2] == 255) return {255, 255, 255, g[3]};
+        return {paintColor.r, paintColor.g, paintColor.b, g[3]};
+    }
+    return paintColor;
+}
+
+void Pigmora::DrawCircle(int x, int y) {
+    const int r = brushSize;
+    const float f = clamp01f(brushAlphaStrength * paintColor.a / 255.f);
+    const float fa = paintColor.a == 255 ? brushAlphaStrength : 0.f;
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+            if (dx * dx + dy * dy >= r * r) continue;
+            const int px = x + dx, py = y + dy;
+            if (px < 0 || py < 0 || px >= texWidth || py >= texHeight) continue;
+            const size_t i = static_cast<size_t>(px) + static_cast<size_t>(texWidth) * py;
+            if (!allowed(i)) continue;
+            uint8_t* p = &pixels[i * 4];
+            if (!useAdditiveColors) {
+                const Color32 c = brushColorAt(i * 4, px, py);
+                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+            } else {
+                p[0] = moveTowards(p[0], paintColor.r, f);
+                p[1] = moveTowards(p[1], paintColor.g, f);
+                p[2] = moveTowards(p[2], paintColor.b, f);
+                p[3] = moveTowards(p[3], paintColor.a, fa);
+            }
+        }
+    markChanged(x - r, y - r, x + r, y + r);
+}
+
+void Pigmora::DrawCustomBrush(int x, int y) {
+    const int w = customBrushWidth, h = customBrushHeight;
+    if (w <= 0 || h <= 0 || customBrushBytes.size() < static_cast<size_t>(w) * h * 4) return;
+    int sx = x - w / 2, sy = y - w / 2;
+    sx = std::max(0, std::min(sx, texWidth - w));
+    sy = std::max(1, std::min(sy, texHeight - h));
+    const float fPaint = clamp01f(brushAlphaStrength * paintColor.a / 255.f);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            const int px = sx + i, py = sy + j;
+            if (px < 0 || py < 0 || px >= texWidth || py >= texHeight) continue;
+            const uint8_t* s = &customBrushBytes[(static_cast<size_t>(i) + static_cast<size_t>(w) * j) * 4];
+            if (s[3] == 0) continue;
+            const size_t idx = static_cast<size_t>(px) + static_cast<size_t>(texWidth) * py;
+            if (!allowed(idx)) continue;
+            uint8_t* p = &pixels[idx * 4];
+            if (useCustomBrushAlpha && !useAdditiveColors) {
+                std::copy(s, s + 4, p);
+                continue;
+            }
+            const float f = useCustomBrushAlpha ? clamp01f(brushAlphaStrength * s[3]) : fPaint;
+            for (int c = 0; c < 4; ++c) p[c] = moveTowards(p[c], s[c], f);
+        }
+    markChanged(sx, sy, sx + w - 1, sy + h - 1);
+}
+
+void Pigmora::DrawPatternCircle(int x, int y) {
+    if (useAdditiveColors) return;
+    const int W = customPatternWidth;
+    if (W <= 0 || patternBrushBytes.empty()) return;
+    const int r = brushSize;
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+            if (dx * dx + dy * dy >= r * r) continue;
+            const int px = x + dx, py = y + dy;
+            if (px < 0 || py < 0 || px >= texWidth || py >= texHeight) continue;
+            const size_t i = static_cast<size_t>(px) + static_cast<size_t>(texWidth) * py;
+            if (!allowed(i)) continue;
+            const size_t o = ((static_cast<size_t>(px % W) * W + static_cast<size_t>(py % W)) * 4) % patternBrushBytes.size();
+            std::copy(&patternBrushBytes[o], &patternBrushBytes[o] + 4, &pixels[i * 4]);
+        }
+    markChanged(x - r, y - r, x + r, y + r);
+}
+
+namespace {
+// Walks the integer line and calls stamp every time more than `every` steps have passed.
+template <class F>
+void walkLine(Vec2 from, Vec2 to, int every, F stamp) {
+    int x0 = static_cast<int>(from.x), y0 = static_cast<int>(from.y);
+    const int x1 = static_cast<int>(to.x), y1 = static_cast<int>(to.y);
+    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy, steps = 0;
+    while (true) {
+        if (++steps > every) {
+            stamp(x0, y0);
+            steps = 0;
+        }
+        if (x0 == x1 && y0 == y1) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) err += dy, x0 += sx;
+        if (e2 <= dx) err += dx, y0 += sy;
+    }
+}
+}  // namespace
+
+void Pigmora::DrawLine(Vec2 from, Vec2 to) {
+    walkLine(from, to, brushSize / 2, [&](int x, int y) { DrawCircle(x, y); });
+}
+void Pigmora::DrawLineWithBrush(Vec2 from, Vec2 to) {
+    walkLine(from, to, brushSize / 2, [&](int x, int y) { DrawCustomBrush(x, y); });
+}
+void Pigmora::DrawLineWithPattern(Vec2 from, Vec2 to) {
+    walkLine(from, to, brushSize / 2, [&](int x, int y) { DrawPatternCircle(x, y); });
+}
+
+// ---- Fills ------------------------------------------------------------------------------------
+
+// Four-neighbour growth from (x, y) with a first-in first-out queue (never recursion): each pixel
+// joins once, marked 1 in lockMaskPixels; the start pixel joins when a neighbour finds it, so a
+// lone pixel stays as it was.
+template <class Same>
+void Pigmora::growRegion(int x, int y, const std::vector<uint8_t>& source, Same same, bool paint) {
+    const size_t n = static_cast<size_t>(texWidth) * texHeight;
+    lockMaskPixels.assign(n, 0);
+    if (x < 0 || y < 0 || x >= texWidth || y >= texHeight || source.size() < n * 4) return;
+    std::vector<int> queueX, queueY;
+    queueX.reserve(1024), queueY.reserve(1024);
+    queueX.push_back(x), queueY.push_back(y);
+    int minX = x, minY = y, maxX = x, maxY = y;
+    for (size_t head = 0; head < queueX.size(); ++head) {
+        const int cx = queueX[head], cy = queueY[head];
+        const int nx[4] = {cx, cx + 1, cx - 1, cx}, ny[4] = {cy - 1, cy, cy, cy + 1};
+        for (int k = 0; k < 4; ++k) {
+            if (nx[k] < 0 || ny[k] < 0 || nx[k] >= texWidth || ny[k] >= texHeight) continue;
+            const size_t i = static_cast<size_t>(nx[k]) + static_cast<size_t>(texWidth) * ny[k];
+            if (lockMaskPixels[i] || !same(&source[i * 4])) continue;
+            lockMaskPixels[i] = 1;
+            if (paint) {
+                const Color32 c = brushColorAt(i * 4, nx[k], ny[k]);
+                uint8_t* p = &pixels[i * 4];
+                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+            }
+            minX = std::min(minX, nx[k]), maxX = std::max(maxX, nx[k]);
+            minY = std::min(minY, ny[k]), maxY = std::max(maxY, ny[k]);
+            queueX.push_back(nx[k]), queueY.push_back(ny[k]);
+        }
+    }
+    if (paint && queueX.size() > 1) markChanged(minX, minY, maxX, maxY);
+}
+
+namespace {
+Color32 colorIn(const std::vector<uint8_t>& buf, int w, int x, int y) {
+    const size_t o = (static_cast<size_t>(x) + static_cast<size_t>(w) * y) * 4;
+    return {buf[o], buf[o + 1], buf[o + 2], buf[o + 3]};
+}
+}  // namespace
+
+// Whether a fill or a lock mask may start on colour s.
+static bool mayStart(Color32 s, Color32 paint, bool canDrawOnBlack) {
+    if (s == paint) return false;
+    if (s.a != 0 && s.r == 0 && s.g == 0 && s.b == 0 && !canDrawOnBlack) return false;
+    return true;
+}
+
+void Pigmora::FloodFill(int x, int y) {
+    if (x < 0 || y < 0 || x >= texWidth || y >= texHeight) return;
+    const Color32 s = colorIn(pixels, texWidth, x, y);
+    if (!mayStart(s, paintColor, canDrawOnBlack)) return;
+    const std::vector<uint8_t> source = pixels;
+    growRegion(x, y, source, [s](const uint8_t* p) { return equal4(p, s); }, true);
+}
+
+void Pigmora::FloodFillWithTreshold(int x, int y) {
+    if (x < 0 || y < 0 || x >= texWidth || y >= texHeight) return;
+    const Color32 s = colorIn(pixels, texWidth, x, y);
+    if (!mayStart(s, paintColor, canDrawOnBlack)) return;
+    const std::vector<uint8_t> source = pixels;
+    const int t = paintThreshold;
+    growRegion(x, y, source, [s, t](const uint8_t* p) { return near4(p, s, t); }, true);
+}
+
+void Pigmora::FloodFillMaskOnly(int x, int y) {
+    if (x < 0 || y < 0 || x >= texWidth || y >= texHeight || maskPixels.size() != pixels.size()) return;
+    const Color32 s = colorIn(maskPixels, texWidth, x, y);
+    if (!mayStart(s, paintColor, canDrawOnBlack)) return;
+    growRegion(x, y, maskPixels, [s](const uint8_t* p) { return equal4(p, s); }, true);
+}
+
+void Pigmora::FloodFillMaskOnlyWithThreshold(int x, int y) {
+    if (x < 0 || y < 0 || x >= texWidth || y >= texHeight || maskPixels.size() != pixels.size()) return;
+    const Color32 s = colorIn(maskPixels, texWidth, x, y);
+    if (!mayStart(s, paintColor, canDrawOnBlack)) return;
+    const int t = paintThreshold;
+    growRegion(x, y, maskPixels, [s, t](const uint8_t* p) { return near4(p, s, t); }, true);
+}
+
+void Pigmora::fillAt(int x, int y) {
+    if (useMaskLayerOnly) {
+        if (useThreshold) FloodFillMaskOnlyWithThreshold(x, y);
+        else FloodFillMaskOnly(x, y);
+    } else {
+        if (useThreshold) FloodFillWithTreshold(x, y);
+        else FloodFill(x, y);
+    }
+}
+
+void Pigmora::CreateAreaLockMask(int x, int y) {
+    const size_t n = static_cast<size_t>(texWidth) * texHeight;
+    lockMaskPixels.assign(n, 0);
+    if (x < 0 || y < 0 || x >= texWidth || y >= texHeight) return;
+    const std::vector<uint8_t>& source = useMaskLayerOnly && maskPixels.size() == pixels.size() ? maskPixels : pixels;
+    const Color32 s = colorIn(source, texWidth, x, y);
+    if (!mayStart(s, paintColor, canDrawOnBlack)) return;
+    const int t = paintThreshold;
+    const Color32 paint = paintColor;
+    if (useThreshold) {
+        growRegion(x, y, source, [s, t](const uint8_t* p) { return near4(p, s, t); }, false);
+    } else if (useMaskLayerOnly) {
+        growRegion(x, y, source, [s](const uint8_t* p) { return equal4(p, s); }, false);
+    } else {
+        growRegion(x, y, source, [s, paint](const uint8_t* p) {
+            return (p[0] == s.r || p[0] == paint.r) && (p[1] == s.g || p[1] == paint.g) &&
+                   (p[2] == s.b || p[2] == paint.b) && (p[3] == s.a || p[3] == paint.a);
+        }, false);
+    }
+}
+
+}  // namespace zentle

@@ -1,0 +1,49 @@
+#include "challenges/coloring/touches.h"
+
+#include <algorithm>
+
+#include "platform/input.h"
+
+namespace zentle {
+
+void TouchTracker::update() {
+    std::vector<Held> before = m_held;
+    std::vector<int> began, ended;
+    for (const PointerInput& p : Input::framePointers()) {
+        auto it = std::find_if(m_held.begin(), m_held.end(), [&](const Held& h) { return h.id == p.finger; });
+        switch (p.phase) {
+            case PointerPhase::Down:
+                if (it == m_held.end()) m_held.push_back({p.finger, p.position});
+                else it->pos = p.position;
+                began.push_back(p.finger);
+                break;
+            case PointerPhase::Move:
+                if (it != m_held.end()) it->pos = p.position;
+                break;
+            case PointerPhase::Up:
+            case PointerPhase::Cancel:
+                if (it != m_held.end()) {
+                    it->pos = p.position;
+                    ended.push_back(p.finger);
+                }
+                break;
+        }
+    }
+    m_touches.clear();
+    for (const Held& h : m_held) {
+        Touch t;
+        t.fingerId = h.id;
+        t.position = h.pos;
+        auto old = std::find_if(before.begin(), before.end(), [&](const Held& b) { return b.id == h.id; });
+        const bool isNew = std::find(began.begin(), began.end(), h.id) != began.end() || old == before.end();
+        t.delta = isNew ? Vec2{} : h.pos - old->pos;
+        if (std::find(ended.begin(), ended.end(), h.id) != ended.end()) t.phase = TouchPhase::Ended;
+        else if (isNew) t.phase = TouchPhase::Began;
+        else if (t.delta.x != 0 || t.delta.y != 0) t.phase = TouchPhase::Moved;
+        else t.phase = TouchPhase::Stationary;
+        m_touches.push_back(t);
+    }
+    std::erase_if(m_held, [&](const Held& h) { return std::find(ended.begin(), ended.end(), h.id) != ended.end(); });
+}
+
+}  // namespace zentle
