@@ -37,6 +37,57 @@ SDL_Rect clipPixels(const Letterbox& lb, const Rect& r, const SDL_Rect& viewport
     y1 = std::min(y1, viewport.y + viewport.h);
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
+
+// Triangles reaching past the target are cut to the viewport before SDL sees them: the software
+// renderer maps the texture wrongly on (or drops) triangles that lie partly outside its surface,
+// which a zoomed-in world camera produces all the time.
+SDL_Vertex lerpVertex(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    auto mix = [t](float x, float y) { return x + (y - x) * t; };
+    auto mixByte = [t](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(float(x) + (float(y) - float(x)) * t)); };
+    SDL_Vertex v;
+    v.position = {mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)};
+    v.color = {mixByte(a.color.r, b.color.r), mixByte(a.color.g, b.color.g), mixByte(a.color.b, b.color.b),
+               mixByte(a.color.a, b.color.a)};
+    v.tex_coord = {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)};
+    return v;
+}
+
+bool insideRect(const SDL_FPoint& p, float x0, float y0, float x1, float y1) {
+    return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
+}
+
+/// Appends the triangles (a, b, c) cut to the rectangle to verts / idx.
+void clipTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float x0, float y0, float x1, float y1,
+                  std::vector<SDL_Vertex>& verts, std::vector<int>& idx) {
+    std::vector<SDL_Vertex> poly{a, b, c}, next;
+    for (int edge = 0; edge < 4 && !poly.empty(); ++edge) {
+        auto dist = [&](const SDL_Vertex& v) {
+            switch (edge) {
+                case 0: return v.position.x - x0;
+                case 1: return x1 - v.position.x;
+                case 2: return v.position.y - y0;
+                default: return y1 - v.position.y;
+            }
+        };
+        next.clear();
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const SDL_Vertex& p = poly[i];
+            const SDL_Vertex& q = poly[(i + 1) % poly.size()];
+            const float dp = dist(p), dq = dist(q);
+            if (dp >= 0) next.push_back(p);
+            if ((dp >= 0) != (dq >= 0)) next.push_back(lerpVertex(p, q, dp / (dp - dq)));
+        }
+        poly.swap(next);
+    }
+    if (poly.size() < 3) return;
+    const int base = static_cast<int>(verts.size());
+    verts.insert(verts.end(), poly.begin(), poly.end());
+    for (size_t i = 1; i + 1 < poly.size(); ++i) {
+        idx.push_back(base);
+        idx.push_back(base + static_cast<int>(i));
+        idx.push_back(base + static_cast<int>(i) + 1);
+    }
+}
 }  // namespace
 
 // ---- Letterbox -------------------------------------------------------------------------------
@@ -242,6 +293,9 @@ void SdlRenderer::draw(const DrawList& list, int targetW, int targetH) {
     std::vector<int> idx(list.indices.begin(), list.indices.end());
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);  // flat-colour triangles
 
+    const float vx0 = float(viewport.x), vy0 = float(viewport.y);
+    const float vx1 = float(viewport.x + viewport.w), vy1 = float(viewport.y + viewport.h);
+    std::vector<int> cmdIdx;
     for (const DrawCmd& cmd : list.cmds) {
         if (cmd.indexCount == 0 || cmd.firstIndex + cmd.indexCount > idx.size()) continue;
         SDL_Rect clip = cmd.clipped ? clipPixels(lb, cmd.clip, viewport) : viewport;
@@ -249,8 +303,20 @@ void SdlRenderer::draw(const DrawList& list, int targetW, int targetH) {
         SDL_RenderSetClipRect(m_renderer, &clip);
         SDL_Texture* t = cmd.texture ? textureFor(cmd.texture) : nullptr;
         if (cmd.texture && !t) continue;
-        SDL_RenderGeometry(m_renderer, t, verts.data(), static_cast<int>(verts.size()), idx.data() + cmd.firstIndex,
-                           static_cast<int>(cmd.indexCount));
+        cmdIdx.clear();
+        for (size_t i = cmd.firstIndex; i + 3 <= size_t(cmd.firstIndex) + cmd.indexCount; i += 3) {
+            const int a = idx[i], b = idx[i + 1], c = idx[i + 2];
+            if (insideRect(verts[a].position, vx0, vy0, vx1, vy1) && insideRect(verts[b].position, vx0, vy0, vx1, vy1) &&
+                insideRect(verts[c].position, vx0, vy0, vx1, vy1)) {
+                cmdIdx.insert(cmdIdx.end(), {a, b, c});
+            } else {
+                const SDL_Vertex va = verts[a], vb = verts[b], vc = verts[c];
+                clipTriangle(va, vb, vc, vx0, vy0, vx1, vy1, verts, cmdIdx);
+            }
+        }
+        if (cmdIdx.empty()) continue;
+        SDL_RenderGeometry(m_renderer, t, verts.data(), static_cast<int>(verts.size()), cmdIdx.data(),
+                           static_cast<int>(cmdIdx.size()));
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);
 }
