@@ -184,10 +184,15 @@ public:
 /// A stray eyebrow hair; counts once, then twirls and falls away.
 class EyeBrow : public Component {
 public:
+    /// Whether the tweezer has taken this hair already.
+    bool plucked() const { return m_plucked; }
     void EyeBrowRemove();
     void EyeBrowMove();
     void EyeBrowRotating();
     static void bind(Binder<EyeBrow>& b);
+
+private:
+    bool m_plucked = false;
 };
 
 /// The pimple remover's tip: pops the pimples it touches.

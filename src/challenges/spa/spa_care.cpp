@@ -21,6 +21,11 @@ using namespace spa;
 
 void Spa::EnableCocumber(Object* cucumber) {
     if (tween::isRunning(cucumber)) tween::setLoopNone(cucumber);
+    // The pair's group pulses as one; a slice laid on an eye must not swing with it.
+    if (Object* group = cucumber->parent(); group && tween::isRunning(group)) {
+        tween::stopAll(group);
+        group->setLocalScale({1, 1, 1});
+    }
     if (auto* s = cucumber->get<SpriteRenderer>()) {
         cocumberSp = s->sprite;
         if (cocumberSP) s->sprite = cocumberSP;
@@ -81,7 +86,11 @@ void Spa::Eye_brow_Collider() {
     if (!Eye_brow) return;
     for (size_t b = 0; b < 2; ++b)
         if (Object* brow = Eye_brow->child(b))
-            for (Object* hair : brow->children()) setCollider(hair, true);
+            for (Object* hair : brow->children()) {
+                // A hair already plucked (still falling away) must not count a second time.
+                auto* h = hair->get<EyeBrow>();
+                setCollider(hair, !h || !h->plucked());
+            }
 }
 
 void Spa::EnableTweezer(Object* tweezer) {

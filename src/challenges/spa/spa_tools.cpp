@@ -191,6 +191,7 @@ ZENTLE_COMPONENT(Tweezer)
 
 void EyeBrow::EyeBrowRemove() {
     Object& o = object();
+    m_plucked = true;
     spa::setCollider(&o, false);
     if (Spa* spa = spaController()) ++spa->eyeBrowRemoving;
     tween::moveY(&o, o.position().y + 0.2f, 0.2f).ease("linear").onComplete(this, "EyeBrowMove");
