@@ -88,6 +88,62 @@ void clipTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c,
         idx.push_back(base + static_cast<int>(i) + 1);
     }
 }
+
+/// Whether the texture runs across the triangle turned by about a quarter turn (its u axis along
+/// the screen's y). SDL's software renderer draws a pair of such triangles that make an upright
+/// rectangle as a plain unrotated copy, so they are split before it sees them.
+bool quarterTurned(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    const float px1 = b.position.x - a.position.x, py1 = b.position.y - a.position.y;
+    const float px2 = c.position.x - a.position.x, py2 = c.position.y - a.position.y;
+    const float det = px1 * py2 - px2 * py1;
+    if (std::fabs(det) < 1e-6f) return false;
+    const float u1 = b.tex_coord.x - a.tex_coord.x, u2 = c.tex_coord.x - a.tex_coord.x;
+    const float v1 = b.tex_coord.y - a.tex_coord.y, v2 = c.tex_coord.y - a.tex_coord.y;
+    // uv = M * position; M's columns from the two edges.
+    const float m00 = (u1 * py2 - u2 * py1) / det, m01 = (u2 * px1 - u1 * px2) / det;
+    const float m10 = (v1 * py2 - v2 * py1) / det, m11 = (v2 * px1 - v1 * px2) / det;
+    return std::fabs(m01) + std::fabs(m10) > std::fabs(m00) + std::fabs(m11);
+}
+
+
+/// SDL's software renderer drops or garbles big textured triangles on a full-size target, and
+/// copies quarter-turned rectangles unturned; such triangles are cut in halves until they are
+/// small (and quarter-turned ones at least once, so that no pair of them forms a rectangle).
+void emitSoftwareTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, bool textured,
+                          std::vector<SDL_Vertex>& verts, std::vector<int>& idx, int depth = 0) {
+    constexpr float kMaxSide = 480;
+    const float minX = std::min({a.position.x, b.position.x, c.position.x});
+    const float maxX = std::max({a.position.x, b.position.x, c.position.x});
+    const float minY = std::min({a.position.y, b.position.y, c.position.y});
+    const float maxY = std::max({a.position.y, b.position.y, c.position.y});
+    const bool big = maxX - minX > kMaxSide || maxY - minY > kMaxSide;
+    const bool turned = textured && quarterTurned(a, b, c);
+    if (depth < 8 && (big || (turned && depth == 0))) {
+        // Cut through the middle of the longest side.
+        auto len = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+            const float dx = p.position.x - q.position.x, dy = p.position.y - q.position.y;
+            return dx * dx + dy * dy;
+        };
+        const float ab = len(a, b), bc = len(b, c), ca = len(c, a);
+        if (ab >= bc && ab >= ca) {
+            const SDL_Vertex m = lerpVertex(a, b, 0.5f);
+            emitSoftwareTriangle(a, m, c, textured, verts, idx, depth + 1);
+            emitSoftwareTriangle(m, b, c, textured, verts, idx, depth + 1);
+        } else if (bc >= ca) {
+            const SDL_Vertex m = lerpVertex(b, c, 0.5f);
+            emitSoftwareTriangle(a, b, m, textured, verts, idx, depth + 1);
+            emitSoftwareTriangle(a, m, c, textured, verts, idx, depth + 1);
+        } else {
+            const SDL_Vertex m = lerpVertex(c, a, 0.5f);
+            emitSoftwareTriangle(a, b, m, textured, verts, idx, depth + 1);
+            emitSoftwareTriangle(m, b, c, textured, verts, idx, depth + 1);
+        }
+        return;
+    }
+    const int base = static_cast<int>(verts.size());
+    verts.insert(verts.end(), {a, b, c});
+    idx.insert(idx.end(), {base, base + 1, base + 2});
+}
 }  // namespace
 
 // ---- Letterbox -------------------------------------------------------------------------------
@@ -308,10 +364,24 @@ void SdlRenderer::draw(const DrawList& list, int targetW, int targetH) {
             const int a = idx[i], b = idx[i + 1], c = idx[i + 2];
             if (insideRect(verts[a].position, vx0, vy0, vx1, vy1) && insideRect(verts[b].position, vx0, vy0, vx1, vy1) &&
                 insideRect(verts[c].position, vx0, vy0, vx1, vy1)) {
-                cmdIdx.insert(cmdIdx.end(), {a, b, c});
+                if (!m_software) {
+                    cmdIdx.insert(cmdIdx.end(), {a, b, c});
+                } else {
+                    const SDL_Vertex va = verts[a], vb = verts[b], vc = verts[c];
+                    emitSoftwareTriangle(va, vb, vc, t != nullptr, verts, cmdIdx);
+                }
             } else {
                 const SDL_Vertex va = verts[a], vb = verts[b], vc = verts[c];
+                const size_t from = cmdIdx.size();
                 clipTriangle(va, vb, vc, vx0, vy0, vx1, vy1, verts, cmdIdx);
+                if (m_software) {
+                    std::vector<int> pieces(cmdIdx.begin() + long(from), cmdIdx.end());
+                    cmdIdx.resize(from);
+                    for (size_t k = 0; k + 2 < pieces.size(); k += 3) {
+                        const SDL_Vertex pa = verts[pieces[k]], pb = verts[pieces[k + 1]], pc = verts[pieces[k + 2]];
+                        emitSoftwareTriangle(pa, pb, pc, t != nullptr, verts, cmdIdx);
+                    }
+                }
             }
         }
         if (cmdIdx.empty()) continue;
