@@ -97,8 +97,6 @@ void Spa::OnEnable() {
     if (Object* p = page(0)) pulse(p->child(0));
 }
 
-void Spa::Start() {}
-
 void Spa::OnDestroy() {
     if (instance.get() && instance.get() != this) return;  // a newer spa already took over
     instance.reset();

@@ -125,7 +125,6 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    void Start() override;
     void Update() override;
     void OnDestroy() override;
     static void bind(Binder<Spa>& b);
