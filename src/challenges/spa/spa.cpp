@@ -349,12 +349,11 @@ void Spa::Go_Home() {
 }
 
 void Spa::YesToExit() {
-    SoundsManager::clickIfAny();
+    // The spa is left for the home screen, where the mini-games are picked.
     SceneManager::loadScene("Home");
 }
 
 void Spa::NoToExit() {
-    SoundsManager::clickIfAny();
     if (backPanel) tween::scale(backPanel.get(), 0, 1).ease("linear");
 }
 
