@@ -26,39 +26,6 @@ void ensureImageInit() {
 }
 
 // A canvas rectangle to whole target pixels, intersected with the canvas area.
-// SDL's software triangle filler works in 32-bit fixed point: a textured triangle whose doubled
-// area in pixels times the texture's longer side passes about 2^31 samples garbage (at a full
-// 1080 x 1920 target a screen-sized background breaks). Such triangles are cut at their edges'
-// midpoints into four until each is small enough; the picture is the same, since texture
-// coordinates and colours are affine over a triangle.
-constexpr double kSoftwareTriangleBudget = 1 << 29;
-
-SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
-    SDL_Vertex m;
-    m.position = {(a.position.x + b.position.x) * 0.5f, (a.position.y + b.position.y) * 0.5f};
-    m.tex_coord = {(a.tex_coord.x + b.tex_coord.x) * 0.5f, (a.tex_coord.y + b.tex_coord.y) * 0.5f};
-    m.color = {static_cast<Uint8>((a.color.r + b.color.r + 1) / 2), static_cast<Uint8>((a.color.g + b.color.g + 1) / 2),
-               static_cast<Uint8>((a.color.b + b.color.b + 1) / 2), static_cast<Uint8>((a.color.a + b.color.a + 1) / 2)};
-    return m;
-}
-
-void splitTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, double texSide,
-                   std::vector<SDL_Vertex>& out, int depth = 0) {
-    const double doubledArea = std::abs((b.position.x - a.position.x) * (c.position.y - a.position.y) -
-                                        (c.position.x - a.position.x) * (b.position.y - a.position.y));
-    if (depth >= 8 || doubledArea * texSide <= kSoftwareTriangleBudget) {
-        out.push_back(a);
-        out.push_back(b);
-        out.push_back(c);
-        return;
-    }
-    const SDL_Vertex ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
-    splitTriangle(a, ab, ca, texSide, out, depth + 1);
-    splitTriangle(ab, b, bc, texSide, out, depth + 1);
-    splitTriangle(ca, bc, c, texSide, out, depth + 1);
-    splitTriangle(ab, bc, ca, texSide, out, depth + 1);
-}
-
 SDL_Rect clipPixels(const Letterbox& lb, const Rect& r, const SDL_Rect& viewport) {
     const Vec2 a = lb.toPixels({r.x, r.y + r.h});  // top-left
     const Vec2 b = lb.toPixels({r.x + r.w, r.y});  // bottom-right
@@ -69,6 +36,113 @@ SDL_Rect clipPixels(const Letterbox& lb, const Rect& r, const SDL_Rect& viewport
     x1 = std::min(x1, viewport.x + viewport.w);
     y1 = std::min(y1, viewport.y + viewport.h);
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// Triangles reaching past the target are cut to the viewport before SDL sees them: the software
+// renderer maps the texture wrongly on (or drops) triangles that lie partly outside its surface,
+// which a zoomed-in world camera produces all the time.
+SDL_Vertex lerpVertex(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    auto mix = [t](float x, float y) { return x + (y - x) * t; };
+    auto mixByte = [t](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(float(x) + (float(y) - float(x)) * t)); };
+    SDL_Vertex v;
+    v.position = {mix(a.position.x, b.position.x), mix(a.position.y, b.position.y)};
+    v.color = {mixByte(a.color.r, b.color.r), mixByte(a.color.g, b.color.g), mixByte(a.color.b, b.color.b),
+               mixByte(a.color.a, b.color.a)};
+    v.tex_coord = {mix(a.tex_coord.x, b.tex_coord.x), mix(a.tex_coord.y, b.tex_coord.y)};
+    return v;
+}
+
+bool insideRect(const SDL_FPoint& p, float x0, float y0, float x1, float y1) {
+    return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
+}
+
+/// Appends the triangles (a, b, c) cut to the rectangle to verts / idx.
+void clipTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, float x0, float y0, float x1, float y1,
+                  std::vector<SDL_Vertex>& verts, std::vector<int>& idx) {
+    std::vector<SDL_Vertex> poly{a, b, c}, next;
+    for (int edge = 0; edge < 4 && !poly.empty(); ++edge) {
+        auto dist = [&](const SDL_Vertex& v) {
+            switch (edge) {
+                case 0: return v.position.x - x0;
+                case 1: return x1 - v.position.x;
+                case 2: return v.position.y - y0;
+                default: return y1 - v.position.y;
+            }
+        };
+        next.clear();
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const SDL_Vertex& p = poly[i];
+            const SDL_Vertex& q = poly[(i + 1) % poly.size()];
+            const float dp = dist(p), dq = dist(q);
+            if (dp >= 0) next.push_back(p);
+            if ((dp >= 0) != (dq >= 0)) next.push_back(lerpVertex(p, q, dp / (dp - dq)));
+        }
+        poly.swap(next);
+    }
+    if (poly.size() < 3) return;
+    const int base = static_cast<int>(verts.size());
+    verts.insert(verts.end(), poly.begin(), poly.end());
+    for (size_t i = 1; i + 1 < poly.size(); ++i) {
+        idx.push_back(base);
+        idx.push_back(base + static_cast<int>(i));
+        idx.push_back(base + static_cast<int>(i) + 1);
+    }
+}
+
+/// Whether the texture runs across the triangle turned by about a quarter turn (its u axis along
+/// the screen's y). SDL's software renderer draws a pair of such triangles that make an upright
+/// rectangle as a plain unrotated copy, so they are split before it sees them.
+bool quarterTurned(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    const float px1 = b.position.x - a.position.x, py1 = b.position.y - a.position.y;
+    const float px2 = c.position.x - a.position.x, py2 = c.position.y - a.position.y;
+    const float det = px1 * py2 - px2 * py1;
+    if (std::fabs(det) < 1e-6f) return false;
+    const float u1 = b.tex_coord.x - a.tex_coord.x, u2 = c.tex_coord.x - a.tex_coord.x;
+    const float v1 = b.tex_coord.y - a.tex_coord.y, v2 = c.tex_coord.y - a.tex_coord.y;
+    // uv = M * position; M's columns from the two edges.
+    const float m00 = (u1 * py2 - u2 * py1) / det, m01 = (u2 * px1 - u1 * px2) / det;
+    const float m10 = (v1 * py2 - v2 * py1) / det, m11 = (v2 * px1 - v1 * px2) / det;
+    return std::fabs(m01) + std::fabs(m10) > std::fabs(m00) + std::fabs(m11);
+}
+
+
+/// SDL's software renderer drops or garbles big textured triangles on a full-size target, and
+/// copies quarter-turned rectangles unturned; such triangles are cut in halves until they are
+/// small (and quarter-turned ones at least once, so that no pair of them forms a rectangle).
+void emitSoftwareTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, bool textured,
+                          std::vector<SDL_Vertex>& verts, std::vector<int>& idx, int depth = 0) {
+    constexpr float kMaxSide = 480;
+    const float minX = std::min({a.position.x, b.position.x, c.position.x});
+    const float maxX = std::max({a.position.x, b.position.x, c.position.x});
+    const float minY = std::min({a.position.y, b.position.y, c.position.y});
+    const float maxY = std::max({a.position.y, b.position.y, c.position.y});
+    const bool big = maxX - minX > kMaxSide || maxY - minY > kMaxSide;
+    const bool turned = textured && quarterTurned(a, b, c);
+    if (depth < 8 && (big || (turned && depth == 0))) {
+        // Cut through the middle of the longest side.
+        auto len = [](const SDL_Vertex& p, const SDL_Vertex& q) {
+            const float dx = p.position.x - q.position.x, dy = p.position.y - q.position.y;
+            return dx * dx + dy * dy;
+        };
+        const float ab = len(a, b), bc = len(b, c), ca = len(c, a);
+        if (ab >= bc && ab >= ca) {
+            const SDL_Vertex m = lerpVertex(a, b, 0.5f);
+            emitSoftwareTriangle(a, m, c, textured, verts, idx, depth + 1);
+            emitSoftwareTriangle(m, b, c, textured, verts, idx, depth + 1);
+        } else if (bc >= ca) {
+            const SDL_Vertex m = lerpVertex(b, c, 0.5f);
+            emitSoftwareTriangle(a, b, m, textured, verts, idx, depth + 1);
+            emitSoftwareTriangle(a, m, c, textured, verts, idx, depth + 1);
+        } else {
+            const SDL_Vertex m = lerpVertex(c, a, 0.5f);
+            emitSoftwareTriangle(a, b, m, textured, verts, idx, depth + 1);
+            emitSoftwareTriangle(m, b, c, textured, verts, idx, depth + 1);
+        }
+        return;
+    }
+    const int base = static_cast<int>(verts.size());
+    verts.insert(verts.end(), {a, b, c});
+    idx.insert(idx.end(), {base, base + 1, base + 2});
 }
 }  // namespace
 
@@ -274,8 +348,10 @@ void SdlRenderer::draw(const DrawList& list, int targetW, int targetH) {
     }
     std::vector<int> idx(list.indices.begin(), list.indices.end());
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);  // flat-colour triangles
-    std::vector<SDL_Vertex> split;  // a software target's textured triangles, cut small enough
 
+    const float vx0 = float(viewport.x), vy0 = float(viewport.y);
+    const float vx1 = float(viewport.x + viewport.w), vy1 = float(viewport.y + viewport.h);
+    std::vector<int> cmdIdx;
     for (const DrawCmd& cmd : list.cmds) {
         if (cmd.indexCount == 0 || cmd.firstIndex + cmd.indexCount > idx.size()) continue;
         SDL_Rect clip = cmd.clipped ? clipPixels(lb, cmd.clip, viewport) : viewport;
@@ -283,23 +359,34 @@ void SdlRenderer::draw(const DrawList& list, int targetW, int targetH) {
         SDL_RenderSetClipRect(m_renderer, &clip);
         SDL_Texture* t = cmd.texture ? textureFor(cmd.texture) : nullptr;
         if (cmd.texture && !t) continue;
-        if (t && m_software) {
-            int tw = 0, th = 0;
-            SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-            const double side = std::max(tw, th);
-            split.clear();
-            const size_t end = cmd.firstIndex + cmd.indexCount;
-            for (size_t i = cmd.firstIndex; i + 2 < end; i += 3) {
-                const size_t a = static_cast<size_t>(idx[i]), b = static_cast<size_t>(idx[i + 1]),
-                             c = static_cast<size_t>(idx[i + 2]);
-                if (a < verts.size() && b < verts.size() && c < verts.size())
-                    splitTriangle(verts[a], verts[b], verts[c], side, split);
+        cmdIdx.clear();
+        for (size_t i = cmd.firstIndex; i + 3 <= size_t(cmd.firstIndex) + cmd.indexCount; i += 3) {
+            const int a = idx[i], b = idx[i + 1], c = idx[i + 2];
+            if (insideRect(verts[a].position, vx0, vy0, vx1, vy1) && insideRect(verts[b].position, vx0, vy0, vx1, vy1) &&
+                insideRect(verts[c].position, vx0, vy0, vx1, vy1)) {
+                if (!m_software) {
+                    cmdIdx.insert(cmdIdx.end(), {a, b, c});
+                } else {
+                    const SDL_Vertex va = verts[a], vb = verts[b], vc = verts[c];
+                    emitSoftwareTriangle(va, vb, vc, t != nullptr, verts, cmdIdx);
+                }
+            } else {
+                const SDL_Vertex va = verts[a], vb = verts[b], vc = verts[c];
+                const size_t from = cmdIdx.size();
+                clipTriangle(va, vb, vc, vx0, vy0, vx1, vy1, verts, cmdIdx);
+                if (m_software) {
+                    std::vector<int> pieces(cmdIdx.begin() + long(from), cmdIdx.end());
+                    cmdIdx.resize(from);
+                    for (size_t k = 0; k + 2 < pieces.size(); k += 3) {
+                        const SDL_Vertex pa = verts[pieces[k]], pb = verts[pieces[k + 1]], pc = verts[pieces[k + 2]];
+                        emitSoftwareTriangle(pa, pb, pc, t != nullptr, verts, cmdIdx);
+                    }
+                }
             }
-            SDL_RenderGeometry(m_renderer, t, split.data(), static_cast<int>(split.size()), nullptr, 0);
-            continue;
         }
-        SDL_RenderGeometry(m_renderer, t, verts.data(), static_cast<int>(verts.size()), idx.data() + cmd.firstIndex,
-                           static_cast<int>(cmd.indexCount));
+        if (cmdIdx.empty()) continue;
+        SDL_RenderGeometry(m_renderer, t, verts.data(), static_cast<int>(verts.size()), cmdIdx.data(),
+                           static_cast<int>(cmdIdx.size()));
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);
 }

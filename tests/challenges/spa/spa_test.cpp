@@ -1,0 +1,318 @@
+// The spa visit on the real scene, driven with the finger: the fixed order of the treatments,
+// each tool working under the finger, the eyes closing for the tools, the end and the way out.
+#include "challenges/spa/spa_fixture.h"
+
+#include "platform/world/quad_renderer.h"
+
+namespace zentle::testing {
+namespace {
+
+TEST_F(SpaFixture, OnlyTheFirstBrushCanBeTakenAtTheStart) {
+    EXPECT_TRUE(draggable(brush(0)));
+    EXPECT_FALSE(draggable(brush(1)));
+    EXPECT_FALSE(brush(1)->get<Collider2D>()->enabled());
+    EXPECT_FALSE(draggable(shower()));
+    EXPECT_FALSE(at("World/Tool Panel/Face Care")->activeSelf());
+
+    // The shower stays put when the finger tries to take it out of turn.
+    const Vec3 home = shower()->position();
+    pickUp(shower());
+    aim(shower(), shower(), screenOf(mask()));
+    lift();
+    EXPECT_EQ(shower()->position().x, home.x);
+    EXPECT_EQ(shower()->position().y, home.y);
+    EXPECT_EQ(spa->usedMaskBrushes, 0);
+}
+
+TEST_F(SpaFixture, TheBrushPaintsUnderItsTipAndKeepsTheBarWhenLetGoEarly) {
+    Object* b = brush(0);
+    const Vec3 home = b->position();
+    pickUp(b);
+    EXPECT_TRUE(eyesClosed());
+    run(0.6);  // the brush turns to paint
+    const Rect r = faceRect();
+    const Vec2 spot{r.x + r.w * 0.3f, r.y + r.h * 0.45f};  // the left cheek
+    aim(b, b->child(0), spot, 10);
+    run(0.1);
+    const float painted = spa->barFill();
+    EXPECT_GT(painted, 0.0f);
+    EXPECT_LT(painted, 0.5f);
+    // The painting texture holds the mask where the tip is, and nothing far away from it.
+    auto tex = spa->paintingSprite;
+    const Vec2 u{(spot.x - r.x) / r.w, (spot.y - r.y) / r.h};
+    EXPECT_GT(tex->getPixel(int(u.x * float(tex->width())), int(u.y * float(tex->height()))).a, 0);
+    EXPECT_EQ(tex->getPixel(int(0.5f * float(tex->width())), int(0.85f * float(tex->height()))).a, 0);
+
+    lift();
+    run(0.5);
+    EXPECT_FALSE(eyesClosed());
+    EXPECT_TRUE(spa->brushUsed);
+    EXPECT_NEAR(b->position().x, home.x, 0.02);
+    EXPECT_NEAR(b->position().y, home.y, 0.02);
+    EXPECT_FLOAT_EQ(spa->barFill(), painted);
+    EXPECT_TRUE(draggable(b));  // not done yet: it can be taken again
+    EXPECT_FALSE(draggable(shower()));
+
+    // Taken again, it goes on from where it stopped.
+    pickUp(b);
+    aim(b, b->child(0), {r.x + r.w * 0.3f, r.y + r.h * 0.55f}, 10);
+    run(0.1);
+    EXPECT_GT(spa->barFill(), painted);
+    lift();
+}
+
+TEST_F(SpaFixture, AFullMaskSendsTheBrushHomeAndUnlocksTheShower) {
+    paintMask(0);
+    EXPECT_FLOAT_EQ(spa->barFill(), 1.0f);
+    EXPECT_FALSE(draggable(brush(0)));
+    EXPECT_FALSE(brush(0)->get<Collider2D>()->enabled());
+    EXPECT_TRUE(at("World/Tool Panel/Masks/Cream Jar/Done")->activeSelf());
+    EXPECT_TRUE(draggable(shower()));
+    EXPECT_FALSE(draggable(brush(1)));
+    EXPECT_FALSE(eyesClosed());
+}
+
+TEST_F(SpaFixture, TheShowerWashesOnlyOnTheFaceAndThenTheSecondBrushIsNext) {
+    paintMask(0);
+    Object* dirt = at("World/Face/Dust/Dirt 1");
+    pickUp(shower());
+    EXPECT_TRUE(eyesClosed());
+    EXPECT_TRUE(shower()->child(0)->activeSelf());  // the water runs
+    Object* landing = shower()->child(0)->child(1);
+
+    // Off the face (the water lands on the backdrop at the side): nothing fades.
+    aim(shower(), landing, {30, 1700}, 4);
+    const float offFace = spa->barFill();
+    const float dirtAlpha = dirt->get<SpriteRenderer>()->color.a;
+    aim(shower(), landing, {60, 1780}, 10);
+    EXPECT_FLOAT_EQ(spa->barFill(), offFace);
+    EXPECT_FLOAT_EQ(dirt->get<SpriteRenderer>()->color.a, dirtAlpha);
+
+    // On the face every drag event takes 0.005 off the bar and the dirt.
+    const Rect r = faceRect(100);
+    aim(shower(), landing, {r.x + r.w / 2, r.y + r.h / 2}, 1);
+    const float before = spa->barFill();
+    aim(shower(), landing, {r.x + r.w / 3, r.y + r.h / 2}, 10);
+    EXPECT_NEAR(spa->barFill(), before - 0.05f, 1e-4);
+    EXPECT_LT(dirt->get<SpriteRenderer>()->color.a, 1.0f);
+
+    rubShower();
+    lift();
+    run(0.6);
+    EXPECT_EQ(spa->usedMaskBrushes, 1);
+    EXPECT_FLOAT_EQ(spa->barFill(), 0.0f);
+    EXPECT_FLOAT_EQ(dirt->get<SpriteRenderer>()->color.a, 0.0f);
+    EXPECT_FALSE(draggable(shower()));
+    EXPECT_TRUE(draggable(brush(1)));
+    EXPECT_TRUE(brush(1)->get<Collider2D>()->enabled());
+    EXPECT_EQ(PaintController::Instance->counter, 0);
+    EXPECT_EQ(spa->useableMaskMat, 1);
+    EXPECT_EQ(spa->paintingSprite->getPixel(60, 60).a, 0);  // the painting is cleared
+    EXPECT_FALSE(eyesClosed());
+}
+
+TEST_F(SpaFixture, TheShowerLetGoEarlyComesHomeAndPulsesAgain) {
+    paintMask(0);
+    const Vec3 home = shower()->position();
+    pickUp(shower());
+    const Rect r = faceRect(100);
+    aim(shower(), shower()->child(0)->child(1), {r.x + r.w / 2, r.y + r.h / 2}, 20);
+    lift();
+    run(0.6);
+    EXPECT_GT(spa->barFill(), 0.0f);
+    EXPECT_LT(spa->barFill(), 1.0f);
+    EXPECT_NEAR(shower()->position().x, home.x, 1e-3);
+    EXPECT_TRUE(draggable(shower()));
+    EXPECT_TRUE(tween::isRunning(shower()));
+    EXPECT_FALSE(shower()->child(0)->activeSelf());
+    EXPECT_EQ(spa->usedMaskBrushes, 0);
+}
+
+TEST_F(SpaFixture, TheSecondWashEndsTheMasksAndShowsTheFaceCarePage) {
+    paintMask(0);
+    washMask();
+    paintMask(1);
+    EXPECT_TRUE(at("World/Tool Panel/Masks/Clay Jar/Done")->activeSelf());
+    washMask();
+    EXPECT_EQ(spa->usedMaskBrushes, 2);
+    EXPECT_TRUE(spa->flashing());
+    EXPECT_TRUE(at("World/Tool Panel/Masks/Shower/Done")->activeSelf());
+    EXPECT_FLOAT_EQ(at("World/Face/Freckles/Freckles L")->get<SpriteRenderer>()->color.a, 0.0f);
+    run(2.5);
+    EXPECT_FALSE(at("World/Tool Panel/Masks")->activeSelf());
+    EXPECT_TRUE(at("World/Tool Panel/Face Care")->activeSelf());
+    EXPECT_TRUE(draggable(cucumber(0)));
+    EXPECT_TRUE(draggable(cucumber(1)));
+    EXPECT_FALSE(draggable(tweezer()));
+    EXPECT_FALSE(draggable(remover()));
+    EXPECT_EQ(spa->canUsePanel, 1);
+}
+
+TEST_F(SpaFixture, CucumbersLandOnFreeEyesOnlyAndTheClockLeadsToTheTweezer) {
+    finishMasks();
+    // The first slice on the left eye.
+    pickUp(cucumber(0));
+    EXPECT_TRUE(eyesClosed());
+    aim(cucumber(0), cucumber(0), screenOf(eye(0)), 12);
+    EXPECT_NEAR(cucumber(0)->position().x, eye(0)->position().x, 1e-3);
+    EXPECT_FALSE(draggable(cucumber(0)));
+    EXPECT_EQ(eye(0)->tag, "Untagged");
+    EXPECT_EQ(spa->collidedCocumbers, 1);
+    lift();
+
+    // The second one on the same eye does not land; let go it flies home.
+    const Vec3 home = cucumber(1)->position();
+    pickUp(cucumber(1));
+    aim(cucumber(1), cucumber(1), screenOf(eye(0)), 12);
+    EXPECT_EQ(spa->collidedCocumbers, 1);
+    lift();
+    run(0.5);
+    EXPECT_NEAR(cucumber(1)->position().x, home.x, 1e-3);
+    EXPECT_NEAR(cucumber(1)->position().y, home.y, 1e-3);
+    EXPECT_TRUE(draggable(cucumber(1)));
+
+    // On the other eye it lands, and the clock runs.
+    pickUp(cucumber(1));
+    aim(cucumber(1), cucumber(1), screenOf(eye(1)), 12);
+    lift();
+    EXPECT_EQ(spa->collidedCocumbers, 2);
+    EXPECT_EQ(spa->lastCocumber.get(), cucumber(1));
+    run(2.0);
+    EXPECT_NEAR(at("Canvas/Clock")->position().x, at("Canvas/Clock Shown")->position().x, 1.0);
+    EXPECT_TRUE(eyesClosed());
+    EXPECT_FALSE(draggable(tweezer()));
+    run(3.5);
+    EXPECT_FALSE(eyesClosed());
+    EXPECT_TRUE(draggable(tweezer()));
+    EXPECT_LT(cucumber(0)->position().y, eye(0)->position().y - 5);
+}
+
+TEST_F(SpaFixture, TheTweezerPlucksEachHairOnceAndNineHairsUnlockTheRemover) {
+    finishMasks();
+    cucumbers();
+    Object* t = tweezer();
+    Object* tip = t->child(1);
+    Object* brows = at("World/Face/Eye Brows");
+    auto hair = [&](int brow, int i) { return brows->child(size_t(brow))->child(size_t(i)); };
+
+    pickUp(t);
+    run(0.4);  // the camera zooms in
+    EXPECT_NEAR(Camera::main()->orthographicSize, 3.0f, 1e-3);
+    EXPECT_TRUE(eyesClosed());
+    EXPECT_TRUE(t->child(0)->activeSelf());
+    // The same hair twice counts once.
+    const Vec2 first = screenOf(hair(0, 0));
+    aim(t, tip, first, 8);
+    aim(t, tip, first + Vec2{0, 150}, 6);
+    aim(t, tip, first, 6);
+    EXPECT_EQ(spa->eyeBrowRemoving, 1);
+    // Seven more: eight in all, then let go — the tweezer comes back for more.
+    for (int i = 1; i < 5; ++i) aim(t, tip, screenOf(hair(0, i)), 8);
+    for (int i = 0; i < 3; ++i) aim(t, tip, screenOf(hair(1, i)), 8);
+    EXPECT_EQ(spa->eyeBrowRemoving, 8);
+    aim(t, tip, screenOf(at("World/Face/Head")), 8);  // away from the brows before letting go
+    lift();
+    run(0.6);
+    EXPECT_NEAR(Camera::main()->orthographicSize, 5.0f, 1e-3);
+    EXPECT_TRUE(draggable(t));
+    EXPECT_FALSE(draggable(remover()));
+    EXPECT_FALSE(t->child(2)->activeSelf());
+
+    // One more and let go: nine completes the brows.
+    pickUp(t);
+    run(0.4);
+    aim(t, tip, screenOf(hair(1, 4)), 10);  // the one under the brow, first on the way up
+    EXPECT_EQ(spa->eyeBrowRemoving, 9);
+    lift();
+    run(0.6);
+    EXPECT_FALSE(draggable(t));
+    EXPECT_TRUE(t->child(2)->activeSelf());
+    EXPECT_TRUE(draggable(remover()));
+    run(3.0);
+    EXPECT_LT(hair(1, 4)->position().y, Camera::main()->object().position().y - 5);  // every hair fell
+}
+
+TEST_F(SpaFixture, TheRemoverNeedsAllSevenPimplesThenTheTickEndsThroughTheResultScreen) {
+    finishMasks();
+    cucumbers();
+    spa->eyeBrowRemoving = 9;  // the brows are done (plucking has its own test)
+    pickUp(tweezer());
+    lift();
+    run(1.0);
+    ASSERT_TRUE(draggable(remover()));
+
+    Object* r = remover();
+    Object* tip = r->child(1);
+    Object* pimples = at("World/Face/Pimples");
+    ASSERT_EQ(pimples->childCount(), 7u);
+    std::vector<Handle<Object>> list;  // popped pimples are destroyed 0.7 s later
+    for (Object* p : pimples->children()) list.emplace_back(p);
+    pickUp(r);
+    run(0.4);
+    EXPECT_TRUE(eyesClosed());
+    // The chin first, so that no later path crosses it; the last one is high on the forehead.
+    for (int i : {6, 0, 1, 2, 3, 4}) aim(r, tip, screenOf(list[size_t(i)].get()), 10);
+    EXPECT_EQ(spa->pimplesCount, 6);
+    ASSERT_TRUE(list[4]);  // the last one popped is still there, hidden, with its little pop
+    EXPECT_FLOAT_EQ(list[4]->get<SpriteRenderer>()->color.a, 0.0f);
+    EXPECT_TRUE(list[4]->child(0)->activeSelf());
+    EXPECT_FALSE(list[6]);
+    aim(r, tip, screenOf(at("World/Face/Head")), 8);
+    lift();
+    run(0.8);
+    EXPECT_EQ(pimples->childCount(), 1u);  // the popped ones are gone
+    EXPECT_TRUE(draggable(r));
+    EXPECT_FALSE(r->child(0)->activeSelf());
+    Object* tick = at("Canvas/Tick");
+    EXPECT_FLOAT_EQ(tick->localScale().x, 0.0f);
+
+    pickUp(r);
+    run(0.4);
+    aim(r, tip, screenOf(list[5].get()), 10);
+    EXPECT_EQ(spa->pimplesCount, 7);
+    EXPECT_FALSE(draggable(r));  // put back at the very drag that found seven
+    lift();
+    run(0.6);
+    EXPECT_TRUE(r->child(0)->activeSelf());
+    EXPECT_TRUE(spa->flashing());
+    run(1.2);
+    EXPECT_NEAR(tick->localScale().x, 1.0f, 0.12f);
+
+    Prefs::setInt("Coins", 10);
+    host.tap(*screenCentreOf(*tick));
+    run(0.2);
+    TransitionEffect* t = TransitionEffect::instance.get();
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->Panel->child(1)->activeSelf());
+    EXPECT_EQ(Prefs::getInt("Coins", 0), 15);  // a success pays 5 coins
+}
+
+TEST_F(SpaFixture, HomeButtonGoesHome) {
+    host.tap(*screenCentreOf(*at("Canvas/Home Button")));
+    run(0.2);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Home");
+}
+
+TEST_F(SpaFixture, BackKeyOpensTheExitPanelWithoutStoppingTheTreatment) {
+    pickUp(brush(0));
+    Input::pushKey("back");
+    run(1.2);
+    Object* panel = at("Canvas/Exit Panel");
+    EXPECT_NEAR(panel->localScale().x, 1.0f, 0.1f);
+    EXPECT_FALSE(spa->brushUsed);  // the brush is still in hand and painting
+    lift();
+    run(0.5);
+
+    host.tap(*screenCentreOf(*at("Canvas/Exit Panel/Card/Stay")));
+    run(1.2);
+    EXPECT_NEAR(panel->localScale().x, 0.0f, 1e-3);
+
+    Input::pushKey("back");
+    run(1.2);
+    host.tap(*screenCentreOf(*at("Canvas/Exit Panel/Card/Leave")));
+    run(0.2);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Home");
+}
+
+}  // namespace
+}  // namespace zentle::testing
