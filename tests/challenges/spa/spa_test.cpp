@@ -2,6 +2,7 @@
 // each tool working under the finger, the eyes closing for the tools, the end and the way out.
 #include "challenges/spa/spa_fixture.h"
 
+#include "menus/sounds_manager.h"
 #include "platform/world/quad_renderer.h"
 
 namespace zentle::testing {
@@ -312,6 +313,43 @@ TEST_F(SpaFixture, BackKeyOpensTheExitPanelWithoutStoppingTheTreatment) {
     host.tap(*screenCentreOf(*at("Canvas/Exit Panel/Card/Leave")));
     run(0.2);
     EXPECT_EQ(SceneManager::activeSceneName(), "Home");
+}
+
+// The spa music is the spa's own: whichever way the player leaves for home, the home screen's
+// tracks take over again.
+TEST_F(SpaFixture, TheSpaMusicStaysInTheSpaWhicheverWayThePlayerLeaves) {
+    struct Way {
+        const char* name;
+        std::vector<const char*> taps;  // after the back key when `back` is set
+        bool back;
+    };
+    const Way ways[] = {
+        {"the home button", {"Canvas/Home Button"}, false},
+        {"the exit panel", {"Canvas/Exit Panel/Card/Leave"}, true},
+    };
+    Object* sound = Loader::instantiate("Persistent/SoundObject", nullptr);
+    ASSERT_NE(sound, nullptr);
+    engine.dontDestroyOnLoad(sound);
+    SoundsManager* s = SoundsManager::controller.get();
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->backgroundSource.get(), nullptr);
+    ASSERT_NE(s->Spa, nullptr);
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(SceneManager::loadSceneNow("Spa"));
+        run(1.2);
+        EXPECT_EQ(s->backgroundSource->clip, s->Spa);
+        EXPECT_TRUE(s->backgroundSource->isPlaying());
+        if (way.back) {
+            Input::pushKey("back");
+            run(1.2);
+        }
+        for (const char* path : way.taps) host.tap(*screenCentreOf(*at(path)));
+        run(0.2);
+        EXPECT_EQ(SceneManager::activeSceneName(), "Home");
+        EXPECT_NE(s->backgroundSource->clip, s->Spa);
+        EXPECT_NE(s->backgroundSource->clip, nullptr);
+    }
 }
 
 }  // namespace
