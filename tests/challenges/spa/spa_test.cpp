@@ -129,6 +129,21 @@ TEST_F(SpaFixture, TheShowerLetGoEarlyComesHomeAndPulsesAgain) {
     EXPECT_EQ(spa->usedMaskBrushes, 0);
 }
 
+TEST_F(SpaFixture, AShowerWithoutItsWaterIsOnlyMoved) {
+    paintMask(0);
+    shower()->child(0)->tag = "Untagged";
+    pickUp(shower());
+    const Rect r = faceRect(100);
+    aim(shower(), shower()->child(0)->child(1), {r.x + r.w / 2, r.y + r.h / 2}, 20);
+    EXPECT_NEAR(screenOf(shower()->child(0)->child(1)).x, r.x + r.w / 2, 2.0f);  // it follows the finger
+    EXPECT_FLOAT_EQ(spa->barFill(), 1.0f);  // but washes nothing
+    EXPECT_FLOAT_EQ(at("World/Face/Dust/Dirt 1")->get<SpriteRenderer>()->color.a, 1.0f);
+    lift();
+    run(0.6);
+    EXPECT_EQ(spa->usedMaskBrushes, 0);
+    EXPECT_TRUE(draggable(shower()));
+}
+
 TEST_F(SpaFixture, TheSecondWashEndsTheMasksAndShowsTheFaceCarePage) {
     paintMask(0);
     washMask();
@@ -186,6 +201,50 @@ TEST_F(SpaFixture, CucumbersLandOnFreeEyesOnlyAndTheClockLeadsToTheTweezer) {
     EXPECT_FALSE(eyesClosed());
     EXPECT_TRUE(draggable(tweezer()));
     EXPECT_LT(cucumber(0)->position().y, eye(0)->position().y - 5);
+}
+
+TEST_F(SpaFixture, ACucumberLetGoAwayFromTheEyesFliesHomeAsARestingCucumberAndPulses) {
+    finishMasks();
+    Object* c = cucumber(0);
+    auto* picture = c->get<SpriteRenderer>();
+    const auto resting = picture->sprite;
+    const Vec3 home = c->position();
+    pickUp(c);
+    EXPECT_EQ(picture->sprite, spa->cocumberSP);  // a slice while it is carried
+    EXPECT_NE(picture->sprite, resting);
+    aim(c, c, {100, 1500}, 8);  // up the left side, beside the face
+    lift();
+    run(0.35);
+    EXPECT_NEAR(c->position().x, home.x, 1e-3);
+    EXPECT_NEAR(c->position().y, home.y, 1e-3);
+    EXPECT_EQ(picture->sprite, resting);
+    EXPECT_TRUE(tween::isRunning(c));
+    EXPECT_TRUE(draggable(c));
+    EXPECT_EQ(spa->collidedCocumbers, 0);
+    EXPECT_TRUE(EyesBlink::Instance->canEyeBlink);  // open again (and blinking now and then)
+}
+
+TEST_F(SpaFixture, TheTenthHairPutsTheTweezerBackWhileTheFingerIsStillDown) {
+    finishMasks();
+    cucumbers();
+    Object* t = tweezer();
+    Object* tip = t->child(1);
+    Object* brows = at("World/Face/Eye Brows");
+    const Vec3 home = t->position();
+    pickUp(t);
+    run(0.4);
+    for (int b = 0; b < 2; ++b)
+        for (int i = 0; i < 5; ++i) aim(t, tip, screenOf(brows->child(size_t(b))->child(size_t(i))), 8);
+    ASSERT_EQ(spa->eyeBrowRemoving, 10);
+    aim(t, tip, screenOf(at("World/Face/Head")), 2);  // the drag event that finds ten
+    EXPECT_FALSE(draggable(t));
+    run(0.6);  // still holding on: the tweezer has gone home by itself
+    EXPECT_NEAR(t->position().x, home.x, 1e-3);
+    EXPECT_NEAR(t->position().y, home.y, 1e-3);
+    EXPECT_NEAR(Camera::main()->orthographicSize, 5.0f, 1e-3);
+    EXPECT_TRUE(draggable(remover()));
+    lift();
+    EXPECT_EQ(spa->eyeBrowRemoving, 10);
 }
 
 TEST_F(SpaFixture, TheTweezerPlucksEachHairOnceAndNineHairsUnlockTheRemover) {
