@@ -166,9 +166,13 @@ TEST_F(SpaFixture, TheSecondWashEndsTheMasksAndShowsTheFaceCarePage) {
 
 TEST_F(SpaFixture, CucumbersLandOnFreeEyesOnlyAndTheClockLeadsToTheTweezer) {
     finishMasks();
-    // The first slice on the left eye.
+    // The first slice on the left eye; the pair stops pulsing as one and the other slice, still
+    // in the panel, goes on pulsing by itself.
+    EXPECT_TRUE(tween::isRunning(at("World/Tool Panel/Face Care/Cucumbers")));
     pickUp(cucumber(0));
     EXPECT_TRUE(eyesClosed());
+    EXPECT_FALSE(tween::isRunning(at("World/Tool Panel/Face Care/Cucumbers")));
+    EXPECT_TRUE(tween::isRunning(cucumber(1)));
     aim(cucumber(0), cucumber(0), screenOf(eye(0)), 12);
     EXPECT_NEAR(cucumber(0)->position().x, eye(0)->position().x, 1e-3);
     EXPECT_FALSE(draggable(cucumber(0)));
@@ -193,6 +197,7 @@ TEST_F(SpaFixture, CucumbersLandOnFreeEyesOnlyAndTheClockLeadsToTheTweezer) {
     lift();
     EXPECT_EQ(spa->collidedCocumbers, 2);
     EXPECT_EQ(spa->lastCocumber.get(), cucumber(1));
+    EXPECT_FLOAT_EQ(cucumber(1)->localScale().x, cucumber(0)->localScale().x);  // a matching pair
     run(2.0);
     EXPECT_NEAR(at("Canvas/Clock")->position().x, at("Canvas/Clock Shown")->position().x, 1.0);
     EXPECT_TRUE(eyesClosed());
