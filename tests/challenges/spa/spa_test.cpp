@@ -101,6 +101,7 @@ TEST_F(SpaFixture, TheShowerWashesOnlyOnTheFaceAndThenTheSecondBrushIsNext) {
     lift();
     run(0.6);
     EXPECT_EQ(spa->usedMaskBrushes, 1);
+    EXPECT_FLOAT_EQ(shower()->localScale().x, 1.0f);
     EXPECT_FLOAT_EQ(spa->barFill(), 0.0f);
     EXPECT_FLOAT_EQ(dirt->get<SpriteRenderer>()->color.a, 0.0f);
     EXPECT_FALSE(draggable(shower()));
@@ -247,6 +248,7 @@ TEST_F(SpaFixture, TheTenthHairPutsTheTweezerBackWhileTheFingerIsStillDown) {
     EXPECT_NEAR(t->position().x, home.x, 1e-3);
     EXPECT_NEAR(t->position().y, home.y, 1e-3);
     EXPECT_NEAR(Camera::main()->orthographicSize, 5.0f, 1e-3);
+    EXPECT_FLOAT_EQ(t->localScale().x, 1.0f);  // back at its size in the panel
     EXPECT_TRUE(draggable(remover()));
     lift();
     EXPECT_EQ(spa->eyeBrowRemoving, 10);
@@ -338,6 +340,7 @@ TEST_F(SpaFixture, TheRemoverNeedsAllSevenPimplesThenTheTickEndsThroughTheResult
     EXPECT_FALSE(draggable(r));  // put back at the very drag that found seven
     lift();
     run(0.6);
+    EXPECT_FLOAT_EQ(r->localScale().x, 1.0f);
     EXPECT_TRUE(r->child(0)->activeSelf());
     EXPECT_TRUE(spa->flashing());
     run(1.2);
