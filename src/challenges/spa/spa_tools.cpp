@@ -116,6 +116,7 @@ void ObjectMovement::OnDrag(PointerEventData& e) {
 
 void ObjectMovement::OnEndDrag(PointerEventData&) {
     Object& o = object();
+    tween::stopAll(&o);  // a pulse's last swing would otherwise undo the size below
     o.setLocalScale({1, 1, 1});
     Spa* spa = spaController();
     if (o.compareTag("Shower")) {

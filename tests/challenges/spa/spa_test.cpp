@@ -281,6 +281,7 @@ TEST_F(SpaFixture, TheTweezerPlucksEachHairOnceAndNineHairsUnlockTheRemover) {
     lift();
     run(0.6);
     EXPECT_NEAR(Camera::main()->orthographicSize, 5.0f, 1e-3);
+    EXPECT_FLOAT_EQ(t->localScale().x, 1.0f);
     EXPECT_TRUE(draggable(t));
     EXPECT_FALSE(draggable(remover()));
     EXPECT_FALSE(t->child(2)->activeSelf());
