@@ -345,11 +345,17 @@ void Spa::Go_Home() {
         return;
     }
     SoundsManager::clickIfAny();
-    SceneManager::loadScene("Home");
+    leaveForHome();
 }
 
 void Spa::YesToExit() {
     // The spa is left for the home screen, where the mini-games are picked.
+    leaveForHome();
+}
+
+void Spa::leaveForHome() {
+    // The spa music must not follow the player home: the home screen's own tracks take over.
+    if (SoundsManager* s = SoundsManager::controller.get()) s->sound_set();
     SceneManager::loadScene("Home");
 }
 

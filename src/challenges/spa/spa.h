@@ -131,6 +131,7 @@ public:
 
 private:
     void zoom(float size);
+    void leaveForHome();
     Object* page(int i) const;
     Routine showerBack(Handle<Object> shower);
     Routine flashRoutine();

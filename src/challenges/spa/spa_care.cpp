@@ -21,10 +21,15 @@ using namespace spa;
 
 void Spa::EnableCocumber(Object* cucumber) {
     if (tween::isRunning(cucumber)) tween::setLoopNone(cucumber);
-    // The pair's group pulses as one; a slice laid on an eye must not swing with it.
+    // The pair's group pulses as one; a slice laid on an eye must not swing with it, so the
+    // slice still waiting in the panel takes the pulse over on its own.
     if (Object* group = cucumber->parent(); group && tween::isRunning(group)) {
         tween::stopAll(group);
         group->setLocalScale({1, 1, 1});
+        for (Object* other : group->children()) {
+            auto* m = other->get<ObjectMovement>();
+            if (other != cucumber && m && m->enabled()) pulse(other);
+        }
     }
     if (auto* s = cucumber->get<SpriteRenderer>()) {
         cocumberSp = s->sprite;
@@ -43,6 +48,8 @@ void Spa::CocumberCollided(Object* eye, Object* cucumber) {
     setCollider(cucumber, false);
     setDragging(cucumber, false);
     cucumber->setPosition(eye->position());
+    // A slice taken while it pulsed may land mid-swing; both lie on the eyes at their size in hand.
+    cucumber->setLocalScale({1.2f, 1.2f, 1.2f});
     ++collidedCocumbers;
     if (collidedCocumbers == 2) {
         if (clock.size() > 1 && clock[0] && clock[1]) {

@@ -77,9 +77,16 @@ void ObjectMovement::OnDrag(PointerEventData& e) {
     o.setPosition({w.x, w.y, 0});
     Spa* spa = spaController();
     if (!spa) return;
+    // A tool sent home at its count gets no end of drag: it takes its panel size back here, and
+    // a pulse still finishing its last swing is cut so that it cannot leave the tool enlarged.
+    auto settle = [&o] {
+        tween::stopAll(&o);
+        o.setLocalScale({1, 1, 1});
+    };
     if (o.compareTag("Yellow Brush")) {
         if (Object* tip = o.child(0)) spa->brushTipPos = cam->worldToScreenPoint(tip->position());
         if (spa->barFill() == 1.0f) {
+            settle();
             goHome(0.3f, "yellowBrush");
             spa->YellowBrushUsed(&o);
         }
@@ -89,19 +96,27 @@ void ObjectMovement::OnDrag(PointerEventData& e) {
             if (spa->barFill() != 0.0f) {
                 spa->UsingShowerForMask(&o);
             } else {
+                settle();
                 goHome(0.3f, nullptr);
                 spa->DisableMaskShower(&o);
             }
         }
     } else if (o.compareTag("Eye Brow")) {
-        if (spa->eyeBrowRemoving == 10) spa->DisableTweezer(&o);
+        if (spa->eyeBrowRemoving == 10) {
+            settle();
+            spa->DisableTweezer(&o);
+        }
     } else if (o.compareTag("Pimple Cleaner")) {
-        if (spa->pimplesCount == 7) spa->DisablePimpleRemover(&o);
+        if (spa->pimplesCount == 7) {
+            settle();
+            spa->DisablePimpleRemover(&o);
+        }
     }
 }
 
 void ObjectMovement::OnEndDrag(PointerEventData&) {
     Object& o = object();
+    tween::stopAll(&o);  // a pulse's last swing would otherwise undo the size below
     o.setLocalScale({1, 1, 1});
     Spa* spa = spaController();
     if (o.compareTag("Shower")) {

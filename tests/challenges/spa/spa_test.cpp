@@ -2,6 +2,7 @@
 // each tool working under the finger, the eyes closing for the tools, the end and the way out.
 #include "challenges/spa/spa_fixture.h"
 
+#include "menus/sounds_manager.h"
 #include "platform/world/quad_renderer.h"
 
 namespace zentle::testing {
@@ -100,6 +101,7 @@ TEST_F(SpaFixture, TheShowerWashesOnlyOnTheFaceAndThenTheSecondBrushIsNext) {
     lift();
     run(0.6);
     EXPECT_EQ(spa->usedMaskBrushes, 1);
+    EXPECT_FLOAT_EQ(shower()->localScale().x, 1.0f);
     EXPECT_FLOAT_EQ(spa->barFill(), 0.0f);
     EXPECT_FLOAT_EQ(dirt->get<SpriteRenderer>()->color.a, 0.0f);
     EXPECT_FALSE(draggable(shower()));
@@ -128,6 +130,21 @@ TEST_F(SpaFixture, TheShowerLetGoEarlyComesHomeAndPulsesAgain) {
     EXPECT_EQ(spa->usedMaskBrushes, 0);
 }
 
+TEST_F(SpaFixture, AShowerWithoutItsWaterIsOnlyMoved) {
+    paintMask(0);
+    shower()->child(0)->tag = "Untagged";
+    pickUp(shower());
+    const Rect r = faceRect(100);
+    aim(shower(), shower()->child(0)->child(1), {r.x + r.w / 2, r.y + r.h / 2}, 20);
+    EXPECT_NEAR(screenOf(shower()->child(0)->child(1)).x, r.x + r.w / 2, 2.0f);  // it follows the finger
+    EXPECT_FLOAT_EQ(spa->barFill(), 1.0f);  // but washes nothing
+    EXPECT_FLOAT_EQ(at("World/Face/Dust/Dirt 1")->get<SpriteRenderer>()->color.a, 1.0f);
+    lift();
+    run(0.6);
+    EXPECT_EQ(spa->usedMaskBrushes, 0);
+    EXPECT_TRUE(draggable(shower()));
+}
+
 TEST_F(SpaFixture, TheSecondWashEndsTheMasksAndShowsTheFaceCarePage) {
     paintMask(0);
     washMask();
@@ -150,9 +167,13 @@ TEST_F(SpaFixture, TheSecondWashEndsTheMasksAndShowsTheFaceCarePage) {
 
 TEST_F(SpaFixture, CucumbersLandOnFreeEyesOnlyAndTheClockLeadsToTheTweezer) {
     finishMasks();
-    // The first slice on the left eye.
+    // The first slice on the left eye; the pair stops pulsing as one and the other slice, still
+    // in the panel, goes on pulsing by itself.
+    EXPECT_TRUE(tween::isRunning(at("World/Tool Panel/Face Care/Cucumbers")));
     pickUp(cucumber(0));
     EXPECT_TRUE(eyesClosed());
+    EXPECT_FALSE(tween::isRunning(at("World/Tool Panel/Face Care/Cucumbers")));
+    EXPECT_TRUE(tween::isRunning(cucumber(1)));
     aim(cucumber(0), cucumber(0), screenOf(eye(0)), 12);
     EXPECT_NEAR(cucumber(0)->position().x, eye(0)->position().x, 1e-3);
     EXPECT_FALSE(draggable(cucumber(0)));
@@ -177,6 +198,7 @@ TEST_F(SpaFixture, CucumbersLandOnFreeEyesOnlyAndTheClockLeadsToTheTweezer) {
     lift();
     EXPECT_EQ(spa->collidedCocumbers, 2);
     EXPECT_EQ(spa->lastCocumber.get(), cucumber(1));
+    EXPECT_FLOAT_EQ(cucumber(1)->localScale().x, cucumber(0)->localScale().x);  // a matching pair
     run(2.0);
     EXPECT_NEAR(at("Canvas/Clock")->position().x, at("Canvas/Clock Shown")->position().x, 1.0);
     EXPECT_TRUE(eyesClosed());
@@ -185,6 +207,51 @@ TEST_F(SpaFixture, CucumbersLandOnFreeEyesOnlyAndTheClockLeadsToTheTweezer) {
     EXPECT_FALSE(eyesClosed());
     EXPECT_TRUE(draggable(tweezer()));
     EXPECT_LT(cucumber(0)->position().y, eye(0)->position().y - 5);
+}
+
+TEST_F(SpaFixture, ACucumberLetGoAwayFromTheEyesFliesHomeAsARestingCucumberAndPulses) {
+    finishMasks();
+    Object* c = cucumber(0);
+    auto* picture = c->get<SpriteRenderer>();
+    const auto resting = picture->sprite;
+    const Vec3 home = c->position();
+    pickUp(c);
+    EXPECT_EQ(picture->sprite, spa->cocumberSP);  // a slice while it is carried
+    EXPECT_NE(picture->sprite, resting);
+    aim(c, c, {100, 1500}, 8);  // up the left side, beside the face
+    lift();
+    run(0.35);
+    EXPECT_NEAR(c->position().x, home.x, 1e-3);
+    EXPECT_NEAR(c->position().y, home.y, 1e-3);
+    EXPECT_EQ(picture->sprite, resting);
+    EXPECT_TRUE(tween::isRunning(c));
+    EXPECT_TRUE(draggable(c));
+    EXPECT_EQ(spa->collidedCocumbers, 0);
+    EXPECT_TRUE(EyesBlink::Instance->canEyeBlink);  // open again (and blinking now and then)
+}
+
+TEST_F(SpaFixture, TheTenthHairPutsTheTweezerBackWhileTheFingerIsStillDown) {
+    finishMasks();
+    cucumbers();
+    Object* t = tweezer();
+    Object* tip = t->child(1);
+    Object* brows = at("World/Face/Eye Brows");
+    const Vec3 home = t->position();
+    pickUp(t);
+    run(0.4);
+    for (int b = 0; b < 2; ++b)
+        for (int i = 0; i < 5; ++i) aim(t, tip, screenOf(brows->child(size_t(b))->child(size_t(i))), 8);
+    ASSERT_EQ(spa->eyeBrowRemoving, 10);
+    aim(t, tip, screenOf(at("World/Face/Head")), 2);  // the drag event that finds ten
+    EXPECT_FALSE(draggable(t));
+    run(0.6);  // still holding on: the tweezer has gone home by itself
+    EXPECT_NEAR(t->position().x, home.x, 1e-3);
+    EXPECT_NEAR(t->position().y, home.y, 1e-3);
+    EXPECT_NEAR(Camera::main()->orthographicSize, 5.0f, 1e-3);
+    EXPECT_FLOAT_EQ(t->localScale().x, 1.0f);  // back at its size in the panel
+    EXPECT_TRUE(draggable(remover()));
+    lift();
+    EXPECT_EQ(spa->eyeBrowRemoving, 10);
 }
 
 TEST_F(SpaFixture, TheTweezerPlucksEachHairOnceAndNineHairsUnlockTheRemover) {
@@ -214,6 +281,7 @@ TEST_F(SpaFixture, TheTweezerPlucksEachHairOnceAndNineHairsUnlockTheRemover) {
     lift();
     run(0.6);
     EXPECT_NEAR(Camera::main()->orthographicSize, 5.0f, 1e-3);
+    EXPECT_FLOAT_EQ(t->localScale().x, 1.0f);
     EXPECT_TRUE(draggable(t));
     EXPECT_FALSE(draggable(remover()));
     EXPECT_FALSE(t->child(2)->activeSelf());
@@ -273,6 +341,7 @@ TEST_F(SpaFixture, TheRemoverNeedsAllSevenPimplesThenTheTickEndsThroughTheResult
     EXPECT_FALSE(draggable(r));  // put back at the very drag that found seven
     lift();
     run(0.6);
+    EXPECT_FLOAT_EQ(r->localScale().x, 1.0f);
     EXPECT_TRUE(r->child(0)->activeSelf());
     EXPECT_TRUE(spa->flashing());
     run(1.2);
@@ -312,6 +381,43 @@ TEST_F(SpaFixture, BackKeyOpensTheExitPanelWithoutStoppingTheTreatment) {
     host.tap(*screenCentreOf(*at("Canvas/Exit Panel/Card/Leave")));
     run(0.2);
     EXPECT_EQ(SceneManager::activeSceneName(), "Home");
+}
+
+// The spa music is the spa's own: whichever way the player leaves for home, the home screen's
+// tracks take over again.
+TEST_F(SpaFixture, TheSpaMusicStaysInTheSpaWhicheverWayThePlayerLeaves) {
+    struct Way {
+        const char* name;
+        std::vector<const char*> taps;  // after the back key when `back` is set
+        bool back;
+    };
+    const Way ways[] = {
+        {"the home button", {"Canvas/Home Button"}, false},
+        {"the exit panel", {"Canvas/Exit Panel/Card/Leave"}, true},
+    };
+    Object* sound = Loader::instantiate("Persistent/SoundObject", nullptr);
+    ASSERT_NE(sound, nullptr);
+    engine.dontDestroyOnLoad(sound);
+    SoundsManager* s = SoundsManager::controller.get();
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->backgroundSource.get(), nullptr);
+    ASSERT_NE(s->Spa, nullptr);
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(SceneManager::loadSceneNow("Spa"));
+        run(1.2);
+        EXPECT_EQ(s->backgroundSource->clip, s->Spa);
+        EXPECT_TRUE(s->backgroundSource->isPlaying());
+        if (way.back) {
+            Input::pushKey("back");
+            run(1.2);
+        }
+        for (const char* path : way.taps) host.tap(*screenCentreOf(*at(path)));
+        run(0.2);
+        EXPECT_EQ(SceneManager::activeSceneName(), "Home");
+        EXPECT_NE(s->backgroundSource->clip, s->Spa);
+        EXPECT_NE(s->backgroundSource->clip, nullptr);
+    }
 }
 
 }  // namespace
