@@ -65,11 +65,12 @@ void AroundTheWorld::Update() {
         Back();
         return;
     }
-    if (!GameStart) return;
+    // Marks passed while no run is going (the prompt after a second chance) are used up too, so a
+    // new run never starts with a draw between two marks.
     const long mark = static_cast<long>(std::floor(Time::fixedTime() / kSpeedPeriod + 1e-6));
     if (mark == m_speedMark) return;
     m_speedMark = mark;
-    if (ct && ct->isOut && anim) anim->setSpeed(static_cast<float>(Random::range(1, 2)));
+    if (GameStart && ct && ct->isOut && anim) anim->setSpeed(static_cast<float>(Random::range(1, 2)));
 }
 
 // Leaving mid-crash (the skip control, a scene change from elsewhere) must not leave the next
@@ -176,6 +177,7 @@ void AroundTheWorld::bind(Binder<AroundTheWorld>& b) {
         .field("player", &AroundTheWorld::player)
         .field("ct", &AroundTheWorld::ct)
         .field("anim", &AroundTheWorld::anim)
+        .field("Effects", &AroundTheWorld::Effects)
         .field("GameOverPnl", &AroundTheWorld::GameOverPnl)
         .field("TapToPlayObj", &AroundTheWorld::TapToPlayObj)
         .field("animationController", &AroundTheWorld::animationController)

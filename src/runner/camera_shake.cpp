@@ -79,7 +79,9 @@ void CameraShake::bind(Binder<CameraShake>& b) {
         .field("shake_intensity_start", &CameraShake::shake_intensity_start)
         .field("shake_decay", &CameraShake::shake_decay)
         .field("shake_intensity", &CameraShake::shake_intensity)
+        .field("originPosition", &CameraShake::originPosition)
         .field("shaking", &CameraShake::shaking)
+        .field("transformAtOrigin", &CameraShake::transformAtOrigin)
         .field("gm", &CameraShake::gm)
         .field("canQuit", &CameraShake::canQuit)
         .op("Shake", &CameraShake::Shake);

@@ -2,24 +2,31 @@
 
 #include <string>
 
+#include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/time.h"
+#include "platform/ui/event_system.h"
+#include "platform/world/camera.h"
 #include "platform/world/colliders.h"
 #include "runner/around_the_world.h"
 #include "runner/camera_shake.h"
-#include "platform/world/camera.h"
 
 namespace zentle {
 namespace {
 bool tagHas(Collider2D* c, const char* word) {
     return c && c->object().tag.find(word) != std::string::npos;
 }
+// A press of the finger this frame that did not land on a control: a tap on the home button (or
+// on any other button over the world) is meant for that button, not for the character.
 bool tappedThisFrame() {
+    bool down = false;
     for (const PointerInput& p : Input::framePointers())
-        if (p.finger == 0 && p.phase == PointerPhase::Down) return true;
-    return false;
+        if (p.finger == 0 && p.phase == PointerPhase::Down) down = true;
+    if (!down) return false;
+    EventSystem* es = Engine::current() ? Engine::current()->findSystem<EventSystem>() : nullptr;
+    return !(es && es->isPointerOverObject(0));
 }
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "platform/world/camera.h"
 #include "platform/world/colliders.h"
 #include "platform/world/rigidbody.h"
+#include "platform/world/sprite_renderer.h"
 
 using namespace zentle;
 using namespace zentle::testing;
@@ -357,6 +358,66 @@ TEST_F(RunnerTest, JumpAndCrashPlayTheirSounds) {
     ASSERT_TRUE(runUntil([&] { return !gm->GameStart; }, 8));
     EXPECT_EQ(src->clip, player->dead);
     EXPECT_FALSE(src->mute);
+}
+
+TEST_F(RunnerTest, TappingHomeDuringARunGoesHomeWithoutAJump) {
+    enterRunner();
+    tap("Canvas/TapToPlay");
+    run(0.3);
+    ASSERT_TRUE(gm->GameStart);
+    const float ground = playerY();
+    Input::pushPointer({0, PointerPhase::Down, centreOf(at("Canvas/HomeButton"))});
+    engine.step(kFrame);
+    EXPECT_TRUE(player->canJump) << "the press on the button is not a jump";
+    EXPECT_EQ(character()->currentStateName(), "Player");
+    run(0.2);
+    EXPECT_NEAR(playerY(), ground, 0.01f);
+    Input::pushPointer({0, PointerPhase::Up, centreOf(at("Canvas/HomeButton"))});
+    run(0.3);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Home");
+}
+
+TEST_F(RunnerTest, TheShadowStaysOnTheGroundAndShrinksDuringAJump) {
+    enterRunner();
+    Object* shadow = at("Stage/Shadow");
+    ASSERT_NE(shadow, nullptr);
+    auto alpha = [&] { return shadow->get<SpriteRenderer>()->color.a; };
+    tap("Canvas/TapToPlay");
+    const float restY = shadow->position().y, restScale = shadow->localScale().x, restAlpha = alpha();
+    EXPECT_NEAR(restY, at("Stage/Ground")->position().y + 0.25f, 0.05f) << "it lies at the character's feet";
+    tapSky();
+    float lowest = restScale;
+    float apex = 0;
+    ASSERT_TRUE(runUntil([&] {
+        EXPECT_NEAR(shadow->position().y, restY, 0.02f) << "it never leaves the ground";
+        EXPECT_NEAR(shadow->position().x, at("Stage/Player/Body")->position().x, 1e-3f);
+        if (playerY() > apex) {
+            apex = playerY();
+            lowest = shadow->localScale().x;
+            EXPECT_LT(alpha(), restAlpha);
+        }
+        return player->canJump;
+    }, 2));
+    EXPECT_LT(lowest, restScale * 0.7f) << "smaller under a character high in the air";
+    run(0.1);
+    EXPECT_NEAR(shadow->localScale().x, restScale, 0.05f * restScale) << "full size again on the ground";
+    EXPECT_NEAR(alpha(), restAlpha, 0.05f);
+}
+
+TEST_F(RunnerTest, ARunStartedAfterASecondChanceKeepsItsSpeedUntilTheNextMark) {
+    enterRunner();
+    crashToPanel();
+    run(2);
+    tap("Canvas/GameOverPnl/Card/SecondChance");
+    ASSERT_TRUE(runUntil([&] { return !at("Canvas/GameOverPnl")->activeSelf(); }, Ads::kAdSeconds + 2));
+    // Wait on the prompt past a mark, then start between two marks.
+    run(2.2);
+    ASSERT_TRUE(runUntil([&] { return std::fmod(Time::fixedTime(), 2.0) > 0.6; }, 2.5));
+    gm->anim->setSpeed(1.5f);  // neither of the drawn speeds
+    tap("Canvas/TapToPlay");
+    ASSERT_TRUE(gm->GameStart);
+    run(0.2);
+    EXPECT_FLOAT_EQ(gm->anim->speed, 1.5f) << "no draw before the next mark";
 }
 
 }  // namespace
