@@ -106,43 +106,60 @@ bool quarterTurned(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c
 }
 
 
-/// SDL's software renderer drops or garbles big textured triangles on a full-size target, and
-/// copies quarter-turned rectangles unturned; such triangles are cut in halves until they are
-/// small (and quarter-turned ones at least once, so that no pair of them forms a rectangle).
-void emitSoftwareTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, bool textured,
-                          std::vector<SDL_Vertex>& verts, std::vector<int>& idx, int depth = 0) {
-    constexpr float kMaxSide = 480;
-    const float minX = std::min({a.position.x, b.position.x, c.position.x});
-    const float maxX = std::max({a.position.x, b.position.x, c.position.x});
-    const float minY = std::min({a.position.y, b.position.y, c.position.y});
-    const float maxY = std::max({a.position.y, b.position.y, c.position.y});
-    const bool big = maxX - minX > kMaxSide || maxY - minY > kMaxSide;
-    const bool turned = textured && quarterTurned(a, b, c);
-    if (depth < 8 && (big || (turned && depth == 0))) {
-        // Cut through the middle of the longest side.
-        auto len = [](const SDL_Vertex& p, const SDL_Vertex& q) {
-            const float dx = p.position.x - q.position.x, dy = p.position.y - q.position.y;
-            return dx * dx + dy * dy;
-        };
-        const float ab = len(a, b), bc = len(b, c), ca = len(c, a);
-        if (ab >= bc && ab >= ca) {
-            const SDL_Vertex m = lerpVertex(a, b, 0.5f);
-            emitSoftwareTriangle(a, m, c, textured, verts, idx, depth + 1);
-            emitSoftwareTriangle(m, b, c, textured, verts, idx, depth + 1);
-        } else if (bc >= ca) {
-            const SDL_Vertex m = lerpVertex(b, c, 0.5f);
-            emitSoftwareTriangle(a, b, m, textured, verts, idx, depth + 1);
-            emitSoftwareTriangle(a, m, c, textured, verts, idx, depth + 1);
-        } else {
-            const SDL_Vertex m = lerpVertex(c, a, 0.5f);
-            emitSoftwareTriangle(a, b, m, textured, verts, idx, depth + 1);
-            emitSoftwareTriangle(m, b, c, textured, verts, idx, depth + 1);
-        }
+/// SDL's software triangle filler works in 32-bit fixed point: a textured triangle whose doubled
+/// area in pixels times the texture's longer side passes about 2^30 samples garbage (at a full
+/// 1080 x 1920 target a screen-sized background breaks). It also copies a pair of quarter-turned
+/// triangles that make an upright rectangle unturned. Such triangles are cut at their edges'
+/// midpoints into four, as often as needed. Every triangle of one draw command is cut the same
+/// number of times, so neighbours share every new vertex and no seam opens between them.
+constexpr double kSoftwareTriangleBudget = double(1 << 29);
+
+double doubledArea(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c) {
+    return std::abs(double(b.position.x - a.position.x) * double(c.position.y - a.position.y) -
+                    double(c.position.x - a.position.x) * double(b.position.y - a.position.y));
+}
+
+SDL_Vertex midpoint(const SDL_Vertex& a, const SDL_Vertex& b) {
+    // (a + b) / 2 is the same float whichever end comes first, so shared edges split alike.
+    SDL_Vertex m;
+    m.position = {(a.position.x + b.position.x) * 0.5f, (a.position.y + b.position.y) * 0.5f};
+    m.tex_coord = {(a.tex_coord.x + b.tex_coord.x) * 0.5f, (a.tex_coord.y + b.tex_coord.y) * 0.5f};
+    m.color = {static_cast<Uint8>((a.color.r + b.color.r + 1) / 2), static_cast<Uint8>((a.color.g + b.color.g + 1) / 2),
+               static_cast<Uint8>((a.color.b + b.color.b + 1) / 2), static_cast<Uint8>((a.color.a + b.color.a + 1) / 2)};
+    return m;
+}
+
+void emitCut(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth, std::vector<SDL_Vertex>& verts,
+             std::vector<int>& idx) {
+    if (depth <= 0) {
+        const int base = static_cast<int>(verts.size());
+        verts.insert(verts.end(), {a, b, c});
+        idx.insert(idx.end(), {base, base + 1, base + 2});
         return;
     }
-    const int base = static_cast<int>(verts.size());
-    verts.insert(verts.end(), {a, b, c});
-    idx.insert(idx.end(), {base, base + 1, base + 2});
+    const SDL_Vertex ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
+    // In this order no two consecutive pieces make a rectangle.
+    emitCut(a, ab, ca, depth - 1, verts, idx);
+    emitCut(ab, b, bc, depth - 1, verts, idx);
+    emitCut(ca, bc, c, depth - 1, verts, idx);
+    emitCut(ab, bc, ca, depth - 1, verts, idx);
+}
+
+/// How many times the triangles of one textured command are cut on a software target.
+int softwareCuts(const std::vector<SDL_Vertex>& tris, double textureSide) {
+    constexpr int kMaxCuts = 6;
+    int cuts = 0;
+    for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+        if (cuts == 0 && quarterTurned(tris[i], tris[i + 1], tris[i + 2])) cuts = 1;
+        double load = doubledArea(tris[i], tris[i + 1], tris[i + 2]) * textureSide;
+        int need = 0;
+        while (load > kSoftwareTriangleBudget && need < kMaxCuts) {
+            load /= 4;
+            ++need;
+        }
+        cuts = std::max(cuts, need);
+    }
+    return cuts;
 }
 }  // namespace
 
@@ -352,6 +369,7 @@ void SdlRenderer::draw(const DrawList& list, int targetW, int targetH) {
     const float vx0 = float(viewport.x), vy0 = float(viewport.y);
     const float vx1 = float(viewport.x + viewport.w), vy1 = float(viewport.y + viewport.h);
     std::vector<int> cmdIdx;
+    std::vector<SDL_Vertex> tris;  // a software target's textured triangles, before cutting
     for (const DrawCmd& cmd : list.cmds) {
         if (cmd.indexCount == 0 || cmd.firstIndex + cmd.indexCount > idx.size()) continue;
         SDL_Rect clip = cmd.clipped ? clipPixels(lb, cmd.clip, viewport) : viewport;
@@ -364,27 +382,24 @@ void SdlRenderer::draw(const DrawList& list, int targetW, int targetH) {
             const int a = idx[i], b = idx[i + 1], c = idx[i + 2];
             if (insideRect(verts[a].position, vx0, vy0, vx1, vy1) && insideRect(verts[b].position, vx0, vy0, vx1, vy1) &&
                 insideRect(verts[c].position, vx0, vy0, vx1, vy1)) {
-                if (!m_software) {
-                    cmdIdx.insert(cmdIdx.end(), {a, b, c});
-                } else {
-                    const SDL_Vertex va = verts[a], vb = verts[b], vc = verts[c];
-                    emitSoftwareTriangle(va, vb, vc, t != nullptr, verts, cmdIdx);
-                }
+                cmdIdx.insert(cmdIdx.end(), {a, b, c});
             } else {
                 const SDL_Vertex va = verts[a], vb = verts[b], vc = verts[c];
-                const size_t from = cmdIdx.size();
                 clipTriangle(va, vb, vc, vx0, vy0, vx1, vy1, verts, cmdIdx);
-                if (m_software) {
-                    std::vector<int> pieces(cmdIdx.begin() + long(from), cmdIdx.end());
-                    cmdIdx.resize(from);
-                    for (size_t k = 0; k + 2 < pieces.size(); k += 3) {
-                        const SDL_Vertex pa = verts[pieces[k]], pb = verts[pieces[k + 1]], pc = verts[pieces[k + 2]];
-                        emitSoftwareTriangle(pa, pb, pc, t != nullptr, verts, cmdIdx);
-                    }
-                }
             }
         }
         if (cmdIdx.empty()) continue;
+        if (m_software && t) {
+            tris.clear();
+            for (int k : cmdIdx) tris.push_back(verts[static_cast<size_t>(k)]);
+            int tw = 0, th = 0;
+            SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+            const int cuts = softwareCuts(tris, std::max(tw, th));
+            if (cuts > 0) {
+                cmdIdx.clear();
+                for (size_t k = 0; k + 2 < tris.size(); k += 3) emitCut(tris[k], tris[k + 1], tris[k + 2], cuts, verts, cmdIdx);
+            }
+        }
         SDL_RenderGeometry(m_renderer, t, verts.data(), static_cast<int>(verts.size()), cmdIdx.data(),
                            static_cast<int>(cmdIdx.size()));
     }
