@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/tween.h"
 #include "platform/ui/button.h"
@@ -210,9 +211,13 @@ void Dressup::HidePopUpManu() {
 
 void Dressup::PixleArt() {
     HidePopUpManu();
-    // The pixel-art scene is not part of this game: the way out leads home instead.
-    Log::line("Dressup: there is no \"Pixelart\" scene; going home.");
-    if (MakeUp* mu = object().get<MakeUp>()) mu->Go_Home();
+    // The pixel-art game opens over the dress-up, which keeps its outfit underneath. A build
+    // without it stays here rather than lose the outfit.
+    if (SceneManager::buildIndexOf("Pixelart") < 0) {
+        Log::line("Dressup: there is no \"Pixelart\" scene in this build.");
+        return;
+    }
+    SceneManager::loadScene("Pixelart", true);
 }
 
 void Dressup::WatchAdToUnlockItem() { HidePopUpManu(); }

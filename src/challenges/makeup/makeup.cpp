@@ -9,6 +9,7 @@
 #include "menus/sounds_manager.h"
 #include "platform/audio_source.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/particles.h"
 #include "platform/random.h"
@@ -129,6 +130,10 @@ void MakeUp::Awake() {
 void MakeUp::Start() {
     InvokeRepeating("BlinkEyeStart", 7, (float)m_blinkEvery);
     Invoke("StartIndication", 1);
+}
+
+void MakeUp::Update() {
+    if (Input::backPressed()) Go_Home();
 }
 
 void MakeUp::OnDestroy() {
@@ -524,10 +529,12 @@ void MakeUp::BlinkEyesFastly() {
 
 void MakeUp::ClosedEyes(bool closed) {
     if (closed) {
-        // Every pending call stops, but a screen capture still gets its buttons back.
+        // Every pending call stops, but a screen capture still gets its buttons back and its toast.
         const bool capturing = IsInvoking("CanvasUseable");
+        const bool toasting = IsInvoking("ShowToast");
         CancelInvoke();
         if (capturing) Invoke("CanvasUseable", 0.2f);
+        if (toasting) Invoke("ShowToast", 0.2f);
         setActiveAll(openEyeItems, false);
         if (!closeEyeItems.empty()) setActive(closeEyeItems[0].get(), true);
     } else {

@@ -194,9 +194,19 @@ TEST_F(DressUpTest, EveryChangeButTheBackgroundAsksTheLipsToMove) {
     EXPECT_EQ(at("Backdrop")->get<SpriteRenderer>()->sprite, Sprite::load("Challages_Res/DressUp/Backgrounds/2"));
 }
 
-TEST_F(DressUpTest, ThePixelArtWayLeadsHome) {
+TEST_F(DressUpTest, WithoutThePixelArtGameTheOutfitStays) {
     Dressup* d = enterDressUp();
+    pick(6, 0);
     d->PixleArt();
+    run(0.7);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Dress_Up");
+    EXPECT_EQ(d->selected_bracelate, 0);
+}
+
+TEST_F(DressUpTest, TheBackKeyLeadsHome) {
+    enterDressUp();
+    pick(0, 1);
+    Input::pushKey("back");
     run(0.2);
     EXPECT_EQ(SceneManager::activeSceneName(), "Home");
 }

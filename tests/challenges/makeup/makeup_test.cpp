@@ -384,6 +384,8 @@ TEST_F(MakeUpFixture, ABrushPickedUpRightAfterSavingStillBringsTheButtonsBack) {
     release();
     run(0.5);
     EXPECT_TRUE(at("Canvas/UI")->activeSelf());
+    EXPECT_EQ(at("Canvas/Toast")->child(0)->get<Text>()->text, "Image Successfully Save To Gallery")
+        << "the player still hears that the picture was saved";
     Gallery::set(nullptr);
     Screen::reset();
 }
@@ -414,6 +416,32 @@ TEST_F(MakeUpFixture, HomeLeadsToTheHomeScene) {
     run(0.2);
     EXPECT_EQ(SceneManager::activeSceneName(), "Home");
     EXPECT_EQ(MakeUp::instance.get(), nullptr);
+}
+
+TEST_F(MakeUpFixture, TheBackKeyLeadsHome) {
+    enter();
+    Input::pushKey("back");
+    run(0.2);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Home");
+}
+
+TEST_F(MakeUpFixture, AHeldBrushStaysUnderTheStillFingerWhileTheCameraZooms) {
+    enter();
+    choose(2, 0);
+    Object* brush = at("Brush Tray/Shade Brush");
+    press(screenOf(brush->position()));
+    moveTo({m_finger.x - 200, m_finger.y - 100}, 2);
+    // The zoom is still going on: the finger rests while the camera closes in.
+    const float sizeThen = Camera::main()->orthographicSize;
+    run(0.4);
+    EXPECT_LT(Camera::main()->orthographicSize, sizeThen - 0.5f);
+    const Vec2 onScreen = screenOf(brush->position());
+    EXPECT_NEAR(onScreen.x, m_finger.x, 2);
+    EXPECT_NEAR(onScreen.y, m_finger.y, 2);
+    const Vec3 tip = Camera::main()->worldToScreenPoint(brush->child(0)->position());
+    EXPECT_NEAR(MakeUp::instance->brushTipPos.x, tip.x, 2);
+    EXPECT_NEAR(MakeUp::instance->brushTipPos.y, tip.y, 2);
+    release();
 }
 
 TEST_F(MakeUpFixture, CamControllerNeedsThreeNumbers) {
