@@ -231,6 +231,9 @@ void MakeUp::Panel() {
         }
     }
     if (eyeBallsBase && hidden) tween::move(eyeBallsBase.get(), hidden->position(), 0.3f).ease("linear");
+    // That move cuts short a lens case still coming in, whose arrival would have freed the
+    // lens buttons: they are freed here instead.
+    if (eyeBall) setPanelButtons(eyeBall->parent(), true);
 }
 
 // --- Choosing items ------------------------------------------------------------------------------

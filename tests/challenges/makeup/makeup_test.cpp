@@ -164,6 +164,23 @@ TEST_F(MakeUpFixture, ALensDroppedOnAnEyeLandsAndThatEyeTakesNoOther) {
     EXPECT_TRUE(other->get<BrushMovement>()->enabled());
 }
 
+TEST_F(MakeUpFixture, ClosingThePanelWhileTheLensesComeInLeavesTheLensesChoosable) {
+    enter();
+    tap(category(0));
+    run(1.0);
+    tap(item(0, 0));
+    run(0.1);
+    tap("Canvas/UI/Close Panel");
+    run(1.5);
+    tap(category(0));
+    run(1.0);
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(at(item(0, i))->get<Button>()->interactable) << i;
+    tap(item(0, 2));
+    run(1.0);
+    EXPECT_EQ(MakeUp::instance->eyeBall.get(), at(item(0, 2)));
+    EXPECT_TRUE(at("Lens Case/Lens Left")->get<Collider2D>()->enabled());
+}
+
 TEST_F(MakeUpFixture, TheEyeShadeBrushPaintsOnlyWhereTheTipWent) {
     enter();
     choose(2, 0);
