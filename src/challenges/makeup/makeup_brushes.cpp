@@ -157,6 +157,12 @@ void MakeUp::EndDragBrush(Object* brush) {
 void BrushMovement::OnBeginDrag(PointerEventData& e) {
     MakeUp* mu = MakeUp::instance.get();
     if (!mu) return;
+    // A brush still sliding in with its tray is not taken yet: let go, it would return to a
+    // point along the way instead of its slot.
+    if (!object().compareTag(kLensTag)) {
+        Object* tray = object().parent();
+        if (tween::isRunning(&object()) || (tray && tween::isRunning(tray))) return;
+    }
     m_held = true;
     mPosition = {e.position.x, e.position.y, 0};
     if (object().compareTag(kLensTag)) {
@@ -168,7 +174,9 @@ void BrushMovement::OnBeginDrag(PointerEventData& e) {
     }
 }
 
-void BrushMovement::OnDrag(PointerEventData& e) { follow({e.position.x, e.position.y, 0}); }
+void BrushMovement::OnDrag(PointerEventData& e) {
+    if (m_held) follow({e.position.x, e.position.y, 0});
+}
 
 void BrushMovement::LateUpdate() {
     // A finger held still while the camera zooms in or out: the brush stays under it and the
@@ -194,6 +202,7 @@ void BrushMovement::updateTip() {
 }
 
 void BrushMovement::OnEndDrag(PointerEventData&) {
+    if (!m_held) return;
     m_held = false;
     MakeUp* mu = MakeUp::instance.get();
     if (!mu) return;

@@ -461,6 +461,27 @@ TEST_F(MakeUpFixture, AHeldBrushStaysUnderTheStillFingerWhileTheCameraZooms) {
     release();
 }
 
+TEST_F(MakeUpFixture, ABrushGrabbedWhileItSlidesInStaysInTheTrayAndThenStandsInItsSlot) {
+    enter();
+    tap(category(2));
+    run(1.0);
+    tap(item(2, 0));
+    run(0.15);
+    Object* brush = at("Brush Tray/Shade Brush");
+    press(screenOf(brush->position()));
+    moveTo({500, 1000}, 4);
+    EXPECT_FALSE(EyeShadePaint::Instance->isusingbrush);
+    release();
+    run(1.0);
+    const Vec3 slot = at("Brush Shown/Slot")->position();
+    EXPECT_NEAR(brush->position().x, slot.x, 1e-3);
+    EXPECT_NEAR(brush->position().y, slot.y, 1e-3);
+    // Once in place it is taken as usual.
+    pickUp(brush);
+    EXPECT_TRUE(EyeShadePaint::Instance->isusingbrush);
+    release();
+}
+
 TEST_F(MakeUpFixture, CamControllerNeedsThreeNumbers) {
     enter();
     auto* cc = at("Main Camera")->add<CamController>();
