@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/tween.h"
 #include "platform/ui/button.h"
@@ -210,9 +211,13 @@ void Dressup::HidePopUpManu() {
 
 void Dressup::PixleArt() {
     HidePopUpManu();
-    // The pixel-art scene is not part of this game: the way out leads home instead.
-    Log::line("Dressup: there is no \"Pixelart\" scene; going home.");
-    if (MakeUp* mu = object().get<MakeUp>()) mu->Go_Home();
+    // The pixel-art game opens over the dress-up, which keeps its outfit underneath. A build
+    // without it stays here rather than lose the outfit.
+    if (SceneManager::buildIndexOf("Pixelart") < 0) {
+        Log::line("Dressup: there is no \"Pixelart\" scene in this build.");
+        return;
+    }
+    SceneManager::loadScene("Pixelart", true);
 }
 
 void Dressup::WatchAdToUnlockItem() { HidePopUpManu(); }
@@ -275,9 +280,9 @@ void Dressup::lockList(int n) {
     if (Object* c = objParent->child((size_t)n)) c->setLocalScale({SCALE_SELECTED, SCALE_SELECTED, SCALE_SELECTED});
 }
 
-void Dressup::unlockList() {
-    if (!objParent) return;
-    for (Object* c : objParent->children())
+void Dressup::unlockList(Object* list) {
+    if (!list) return;
+    for (Object* c : list->children())
         if (auto* b = c->get<Button>()) b->interactable = true;
 }
 
@@ -426,6 +431,8 @@ Routine Dressup::FillRoutine(float share) {
 // --- Fades ---------------------------------------------------------------------------------------
 
 Routine Dressup::CrossFade(Handle<Object> slot, bool isBackground) {
+    // The list this change locked: another list may have been changed since.
+    Handle<Object> list(objParent.get());
     Object* cur = slot.get();
     if (!cur) co_return;
     float a = 0;
@@ -442,7 +449,7 @@ Routine Dressup::CrossFade(Handle<Object> slot, bool isBackground) {
     setSprite(cur, spriteOf(child(cur, 0)));
     setAlpha(cur, 1);
     setAlpha(child(cur, 0), 0);
-    unlockList();
+    unlockList(list.get());
 }
 
 Routine Dressup::FadeIn(Handle<Object> layer, float speed) {
@@ -455,6 +462,8 @@ Routine Dressup::FadeIn(Handle<Object> layer, float speed) {
 }
 
 Routine Dressup::FadeOutSwap(Handle<Object> slot, bool withRenderer) {
+    // The list this change locked: another list may have been changed since.
+    Handle<Object> list(objParent.get());
     float a = 1;
     while (a > 0) {
         setAlpha(slot.get(), a);
@@ -467,7 +476,7 @@ Routine Dressup::FadeOutSwap(Handle<Object> slot, bool withRenderer) {
     setSprite(cur, spriteOf(child(cur, 0)));
     setAlpha(cur, 1);
     setAlpha(child(cur, 0), 0);
-    unlockList();
+    unlockList(list.get());
 }
 
 Routine Dressup::OutfitFadeIn(Outfit kind) {
@@ -499,6 +508,8 @@ Routine Dressup::OutfitFadeIn(Outfit kind) {
 }
 
 Routine Dressup::OutfitFadeOut(Outfit kind) {
+    // The list this change locked: another list may have been changed since.
+    Handle<Object> list(objParent.get());
     Object* S = modelDress.get();
     Object* B = child(S, 0);
     Object* D = child(S, 1);
@@ -531,7 +542,7 @@ Routine Dressup::OutfitFadeOut(Outfit kind) {
     setSprite(mine, spriteOf(child(mine, 0)));
     setAlpha(mine, 1);
     setAlpha(child(mine, 0), 0);
-    unlockList();
+    unlockList(list.get());
 }
 
 // --- Registry ------------------------------------------------------------------------------------

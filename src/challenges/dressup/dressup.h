@@ -115,7 +115,7 @@ private:
     void select(int n, F&& change, const char* lockedLog);
     void camSize(int k, float size);
     void lockList(int n);
-    void unlockList();
+    void unlockList(Object* list);
     void playItemSound();
     void lipsAnimation();
     void changeSlot(Object* slot, int& selected, int n, float share, const std::string& folder, Fade fade);

@@ -9,6 +9,7 @@
 #include "menus/sounds_manager.h"
 #include "platform/audio_source.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/particles.h"
 #include "platform/random.h"
@@ -131,6 +132,10 @@ void MakeUp::Start() {
     Invoke("StartIndication", 1);
 }
 
+void MakeUp::Update() {
+    if (Input::backPressed()) Go_Home();
+}
+
 void MakeUp::OnDestroy() {
     if (instance.get() == this) {
         instance.reset();
@@ -226,6 +231,9 @@ void MakeUp::Panel() {
         }
     }
     if (eyeBallsBase && hidden) tween::move(eyeBallsBase.get(), hidden->position(), 0.3f).ease("linear");
+    // That move cuts short a lens case still coming in, whose arrival would have freed the
+    // lens buttons: they are freed here instead.
+    if (eyeBall) setPanelButtons(eyeBall->parent(), true);
 }
 
 // --- Choosing items ------------------------------------------------------------------------------
@@ -524,10 +532,12 @@ void MakeUp::BlinkEyesFastly() {
 
 void MakeUp::ClosedEyes(bool closed) {
     if (closed) {
-        // Every pending call stops, but a screen capture still gets its buttons back.
+        // Every pending call stops, but a screen capture still gets its buttons back and its toast.
         const bool capturing = IsInvoking("CanvasUseable");
+        const bool toasting = IsInvoking("ShowToast");
         CancelInvoke();
         if (capturing) Invoke("CanvasUseable", 0.2f);
+        if (toasting) Invoke("ShowToast", 0.2f);
         setActiveAll(openEyeItems, false);
         if (!closeEyeItems.empty()) setActive(closeEyeItems[0].get(), true);
     } else {

@@ -146,6 +146,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    /// The back key does what the home button does.
+    void Update() override;
     void OnDestroy() override;
     static void bind(Binder<MakeUp>& b);
 
@@ -208,7 +210,15 @@ public:
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
+    /// While held, the object stays under the finger even when the camera zooms under it.
+    void LateUpdate() override;
+    void OnDisable() override { m_held = false; }
     static void bind(Binder<BrushMovement>& b);
+
+private:
+    void follow(Vec3 screenPoint);
+    void updateTip();
+    bool m_held = false;
 };
 
 /// A lens: lands on the eye whose trigger it enters.

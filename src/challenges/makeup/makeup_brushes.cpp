@@ -154,26 +154,56 @@ void MakeUp::EndDragBrush(Object* brush) {
 
 // --- Pointer events ------------------------------------------------------------------------------
 
-void BrushMovement::OnBeginDrag(PointerEventData&) {
+void BrushMovement::OnBeginDrag(PointerEventData& e) {
     MakeUp* mu = MakeUp::instance.get();
     if (!mu) return;
-    if (object().compareTag(kLensTag)) mu->BeginDragEyeBall(&object());
-    else mu->BeginDragBrush(&object());
+    // A brush still sliding in with its tray is not taken yet: let go, it would return to a
+    // point along the way instead of its slot.
+    if (!object().compareTag(kLensTag)) {
+        Object* tray = object().parent();
+        if (tween::isRunning(&object()) || (tray && tween::isRunning(tray))) return;
+    }
+    m_held = true;
+    mPosition = {e.position.x, e.position.y, 0};
+    if (object().compareTag(kLensTag)) {
+        mu->BeginDragEyeBall(&object());
+    } else {
+        // The tip paints from the first frame: where it is now, not where it was last let go.
+        updateTip();
+        mu->BeginDragBrush(&object());
+    }
 }
 
 void BrushMovement::OnDrag(PointerEventData& e) {
+    if (m_held) follow({e.position.x, e.position.y, 0});
+}
+
+void BrushMovement::LateUpdate() {
+    // A finger held still while the camera zooms in or out: the brush stays under it and the
+    // tip keeps painting where it now is on the screen.
+    if (m_held) follow(mPosition);
+}
+
+void BrushMovement::follow(Vec3 screenPoint) {
     Camera* cam = Camera::main();
     if (!cam) return;
-    mPosition = {e.position.x, e.position.y, 0};
+    mPosition = screenPoint;
     const Vec3 w = cam->screenToWorldPoint(mPosition);
     worldPosition = {w.x, w.y};
     object().setPosition({w.x, w.y, 0});
-    if (object().compareTag(kBrushTag))
-        if (Object* tip = object().child(0); tip && MakeUp::instance)
-            MakeUp::instance->brushTipPos = cam->worldToScreenPoint(tip->position());
+    updateTip();
+}
+
+void BrushMovement::updateTip() {
+    Camera* cam = Camera::main();
+    if (!cam || !object().compareTag(kBrushTag)) return;
+    if (Object* tip = object().child(0); tip && MakeUp::instance)
+        MakeUp::instance->brushTipPos = cam->worldToScreenPoint(tip->position());
 }
 
 void BrushMovement::OnEndDrag(PointerEventData&) {
+    if (!m_held) return;
+    m_held = false;
     MakeUp* mu = MakeUp::instance.get();
     if (!mu) return;
     if (object().compareTag(kLensTag)) mu->afterEyeBallDrag(&object());

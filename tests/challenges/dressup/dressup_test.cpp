@@ -148,6 +148,24 @@ TEST_F(DressUpTest, AListIgnoresTapsUntilItsFadeEnds) {
     EXPECT_EQ(d->selected_bags, 2);
 }
 
+TEST_F(DressUpTest, AListPickedFromWhileAnotherFadesIsFreedAsWellAsTheOther) {
+    Dressup* d = enterDressUp();
+    tap(categoryButton(3));
+    run(1.0);
+    tap(listOf(3) + "/Item 1");
+    // Straight on to the shoes, picked while the hair is still fading.
+    tap(categoryButton(4));
+    run(0.7);
+    tap(listOf(4) + "/Item 2");
+    ASSERT_EQ(d->selected_shoe, 2);
+    run(1.5);
+    for (int c : {3, 4})
+        for (Object* item : at(listOf(c))->children()) {
+            SCOPED_TRACE(item->path());
+            EXPECT_TRUE(item->get<Button>()->interactable);
+        }
+}
+
 TEST_F(DressUpTest, ALockedItemCostsFiveCoins) {
     Dressup* d = enterDressUp();
     GlobalValues::Coins(4);
@@ -194,9 +212,19 @@ TEST_F(DressUpTest, EveryChangeButTheBackgroundAsksTheLipsToMove) {
     EXPECT_EQ(at("Backdrop")->get<SpriteRenderer>()->sprite, Sprite::load("Challages_Res/DressUp/Backgrounds/2"));
 }
 
-TEST_F(DressUpTest, ThePixelArtWayLeadsHome) {
+TEST_F(DressUpTest, WithoutThePixelArtGameTheOutfitStays) {
     Dressup* d = enterDressUp();
+    pick(6, 0);
     d->PixleArt();
+    run(0.7);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Dress_Up");
+    EXPECT_EQ(d->selected_bracelate, 0);
+}
+
+TEST_F(DressUpTest, TheBackKeyLeadsHome) {
+    enterDressUp();
+    pick(0, 1);
+    Input::pushKey("back");
     run(0.2);
     EXPECT_EQ(SceneManager::activeSceneName(), "Home");
 }

@@ -113,12 +113,12 @@ protected:
         Input::pushPointer({0, PointerPhase::Up, m_finger});
         engine.step(1.0 / 60);
     }
-    /// Picks up a world object (a brush or a lens), draws it down, away from the face, and holds
-    /// it there until the zoom has settled.
+    /// Picks up a world object (a brush or a lens), draws it to the bottom corner of the screen,
+    /// below the face, and holds it there until the zoom has settled (it stays under the finger).
     void pickUp(Object* o) {
         ASSERT_NE(o, nullptr);
         press(screenOf(o->position()));
-        moveTo({m_finger.x, m_finger.y - 150}, 3);
+        moveTo({1000, 120}, 3);
         run(0.5);
     }
 

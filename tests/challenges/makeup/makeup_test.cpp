@@ -164,6 +164,23 @@ TEST_F(MakeUpFixture, ALensDroppedOnAnEyeLandsAndThatEyeTakesNoOther) {
     EXPECT_TRUE(other->get<BrushMovement>()->enabled());
 }
 
+TEST_F(MakeUpFixture, ClosingThePanelWhileTheLensesComeInLeavesTheLensesChoosable) {
+    enter();
+    tap(category(0));
+    run(1.0);
+    tap(item(0, 0));
+    run(0.1);
+    tap("Canvas/UI/Close Panel");
+    run(1.5);
+    tap(category(0));
+    run(1.0);
+    for (int i = 0; i < 6; ++i) EXPECT_TRUE(at(item(0, i))->get<Button>()->interactable) << i;
+    tap(item(0, 2));
+    run(1.0);
+    EXPECT_EQ(MakeUp::instance->eyeBall.get(), at(item(0, 2)));
+    EXPECT_TRUE(at("Lens Case/Lens Left")->get<Collider2D>()->enabled());
+}
+
 TEST_F(MakeUpFixture, TheEyeShadeBrushPaintsOnlyWhereTheTipWent) {
     enter();
     choose(2, 0);
@@ -384,6 +401,8 @@ TEST_F(MakeUpFixture, ABrushPickedUpRightAfterSavingStillBringsTheButtonsBack) {
     release();
     run(0.5);
     EXPECT_TRUE(at("Canvas/UI")->activeSelf());
+    EXPECT_EQ(at("Canvas/Toast")->child(0)->get<Text>()->text, "Image Successfully Save To Gallery")
+        << "the player still hears that the picture was saved";
     Gallery::set(nullptr);
     Screen::reset();
 }
@@ -414,6 +433,53 @@ TEST_F(MakeUpFixture, HomeLeadsToTheHomeScene) {
     run(0.2);
     EXPECT_EQ(SceneManager::activeSceneName(), "Home");
     EXPECT_EQ(MakeUp::instance.get(), nullptr);
+}
+
+TEST_F(MakeUpFixture, TheBackKeyLeadsHome) {
+    enter();
+    Input::pushKey("back");
+    run(0.2);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Home");
+}
+
+TEST_F(MakeUpFixture, AHeldBrushStaysUnderTheStillFingerWhileTheCameraZooms) {
+    enter();
+    choose(2, 0);
+    Object* brush = at("Brush Tray/Shade Brush");
+    press(screenOf(brush->position()));
+    moveTo({m_finger.x - 200, m_finger.y - 100}, 2);
+    // The zoom is still going on: the finger rests while the camera closes in.
+    const float sizeThen = Camera::main()->orthographicSize;
+    run(0.4);
+    EXPECT_LT(Camera::main()->orthographicSize, sizeThen - 0.5f);
+    const Vec2 onScreen = screenOf(brush->position());
+    EXPECT_NEAR(onScreen.x, m_finger.x, 2);
+    EXPECT_NEAR(onScreen.y, m_finger.y, 2);
+    const Vec3 tip = Camera::main()->worldToScreenPoint(brush->child(0)->position());
+    EXPECT_NEAR(MakeUp::instance->brushTipPos.x, tip.x, 2);
+    EXPECT_NEAR(MakeUp::instance->brushTipPos.y, tip.y, 2);
+    release();
+}
+
+TEST_F(MakeUpFixture, ABrushGrabbedWhileItSlidesInStaysInTheTrayAndThenStandsInItsSlot) {
+    enter();
+    tap(category(2));
+    run(1.0);
+    tap(item(2, 0));
+    run(0.15);
+    Object* brush = at("Brush Tray/Shade Brush");
+    press(screenOf(brush->position()));
+    moveTo({500, 1000}, 4);
+    EXPECT_FALSE(EyeShadePaint::Instance->isusingbrush);
+    release();
+    run(1.0);
+    const Vec3 slot = at("Brush Shown/Slot")->position();
+    EXPECT_NEAR(brush->position().x, slot.x, 1e-3);
+    EXPECT_NEAR(brush->position().y, slot.y, 1e-3);
+    // Once in place it is taken as usual.
+    pickUp(brush);
+    EXPECT_TRUE(EyeShadePaint::Instance->isusingbrush);
+    release();
 }
 
 TEST_F(MakeUpFixture, CamControllerNeedsThreeNumbers) {
