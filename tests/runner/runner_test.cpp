@@ -219,7 +219,11 @@ TEST_P(RunnerCloseTest, ContinueShowsTheResultFailedBelowTheBest) {
 
 INSTANTIATE_TEST_SUITE_P(Results, RunnerCloseTest,
                          ::testing::Values(CloseCase{5, 3, true, "Level Failed"}, CloseCase{0, 0, false, "Level Complete"},
-                                           CloseCase{4, 4, false, "Level Complete"}));
+                                           CloseCase{4, 4, false, "Level Complete"}),
+                         [](const ::testing::TestParamInfo<CloseCase>& info) {
+                             return "best" + std::to_string(info.param.storedBest) + "_score" +
+                                    std::to_string(info.param.score);
+                         });
 
 TEST_F(RunnerTest, SecondChanceKeepsTheScoreAndRunsOn) {
     enterRunner();
