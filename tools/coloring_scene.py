@@ -77,6 +77,15 @@ STAMPS = 5
 PATTERNS = 5
 
 
+def picture_count():
+    """The outline pictures are assets/Coloring/0.svg, 1.svg, ... without a gap."""
+    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Coloring")
+    n = 0
+    while os.path.exists(os.path.join(folder, "%d.svg" % n)):
+        n += 1
+    return n
+
+
 def tools():
     out = []
     for i, (name, art, texture) in enumerate(TOOLS):
@@ -254,7 +263,7 @@ def scene():
          "customPatterns": ["Coloring/Patterns/%d" % i for i in range(PATTERNS)],
          "crayonTexture": "Coloring/Textures/crayon", "glitterTexture": "Coloring/Textures/glitter",
          "scaleArea": "DrawingCanvas/ScaleArea", "outlineRenderer": "DrawingCanvas/Outline",
-         "pictureCount": 3}], [
+         "pictureCount": picture_count()}], [
         obj("Paper", None, [{"type": "QuadRenderer", "size": [1040, 1040], "texture": "Coloring/UI/paper",
                              "sortingOrder": 0}], pos=[0, -6, 0]),
         obj("Outline", None, [{"type": "QuadRenderer", "size": [1000, 1000], "sortingOrder": 2}]),

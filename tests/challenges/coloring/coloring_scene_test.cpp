@@ -54,6 +54,21 @@ TEST_F(ColoringScene, StartsWithTheFillToolTheFirstSwatchAndATutorial) {
     EXPECT_FALSE(at("Canvas/Tutorial")->activeSelf());
 }
 
+// Any picture can come up; each must fit the canvas, or the finished picture could not be made.
+TEST_F(ColoringScene, EveryOutlinePictureIsTheCanvasSize) {
+    tutorialsDone();
+    enter();
+    ASSERT_GE(canvas->pictureCount, 1);
+    for (int n = 0; n < canvas->pictureCount; ++n) {
+        SCOPED_TRACE(n);
+        auto outline = Texture::load("Coloring/" + std::to_string(n));
+        ASSERT_NE(outline, nullptr);
+        EXPECT_EQ(outline->width(), canvas->texWidth);
+        EXPECT_EQ(outline->height(), canvas->texHeight);
+    }
+    EXPECT_EQ(Texture::load("Coloring/" + std::to_string(canvas->pictureCount)), nullptr);
+}
+
 TEST_F(ColoringScene, BrushPaintsUnderTheFingerAndNotOverTheOutline) {
     enterWithRing();
     tap(std::string(kTools) + "Pencil");
