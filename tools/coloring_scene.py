@@ -152,13 +152,14 @@ def scene():
             [obj("Icon", rect(0, 6, 90, 90), [image("Art/Icons/tick")])], scale=[0, 0, 1]),
     ])
     fill_menu = obj("FillTypes", rect(0, -520, 150, 420, pivot=(0.5, 0)), [image("Coloring/UI/bar")], [
-        round_button("Plain", 0, -140, 112, "Coloring/UI/fill_plain", "Art/UI/square", ("SelectBucket", 0),
+        round_button("Plain", 0, -140, 112, "Coloring/UI/fill_plain", "Art/UI/square", ("SelectBucket", 0), "toggleFloodFillTypesMenu",
                      icon_name="Dot", icon_color="#FFFFFF00"),
-        round_button("Crayon", 0, 0, 112, "Coloring/UI/fill_crayon", "Art/UI/square", ("SelectBucket", 1),
+        round_button("Crayon", 0, 0, 112, "Coloring/UI/fill_crayon", "Art/UI/square", ("SelectBucket", 1), "toggleFloodFillTypesMenu",
                      icon_name="Dot", icon_color="#FFFFFF00"),
-        round_button("Glitter", 0, 140, 112, "Coloring/UI/fill_glitter", "Art/UI/square", ("SelectBucket", 2),
+        round_button("Glitter", 0, 140, 112, "Coloring/UI/fill_glitter", "Art/UI/square", ("SelectBucket", 2), "toggleFloodFillTypesMenu",
                      icon_name="Dot", icon_color="#FFFFFF00"),
     ], scale=[1, 0, 1])
+    # Choosing a texture folds the menu away again, off the picture.
     # The fill menu's children sit in the menu's own frame: its pivot is at the bottom.
     for i, c in enumerate(fill_menu["children"]):
         c["rect"]["pos"] = [0, -140 + 140 * i]

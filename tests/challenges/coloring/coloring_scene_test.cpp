@@ -232,6 +232,12 @@ TEST_F(ColoringScene, TheFillMenuStaysOpenForTheBucketAndClosesForOtherTools) {
     tap("Canvas/Bottom/FillTypes/Crayon");
     EXPECT_EQ(manager->selectedBucket, 1);
     EXPECT_TRUE(canvas->useCrayonPattern);
+    run(0.3);
+    EXPECT_EQ(menu->localScale().y, 0.f);  // a texture chosen, the menu folds off the picture
+    tap(std::string(kTools) + "Bucket");
+    run(0.3);
+    EXPECT_EQ(menu->localScale().y, 1.f);
+    EXPECT_TRUE(canvas->useCrayonPattern);  // the bucket remembers its texture
     tap(std::string(kTools) + "Pencil");
     run(0.3);
     EXPECT_EQ(menu->localScale().y, 0.f);
