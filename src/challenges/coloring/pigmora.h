@@ -89,7 +89,7 @@ public:
     /// Shows the outline above the painting (the material's "_MaskTex").
     Ref<QuadRenderer> outlineRenderer;
     /// Outline pictures "Coloring/0" .. "Coloring/<pictureCount - 1>" in the colouring scene.
-    int pictureCount = 3;
+    int pictureCount = 25;
     std::string outlinePath = "Coloring/";
 
     // Buffers.
