@@ -77,6 +77,15 @@ STAMPS = 5
 PATTERNS = 5
 
 
+def picture_count():
+    """The outline pictures are assets/Coloring/0.svg, 1.svg, ... without a gap."""
+    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "Coloring")
+    n = 0
+    while os.path.exists(os.path.join(folder, "%d.svg" % n)):
+        n += 1
+    return n
+
+
 def tools():
     out = []
     for i, (name, art, texture) in enumerate(TOOLS):
@@ -143,13 +152,14 @@ def scene():
             [obj("Icon", rect(0, 6, 90, 90), [image("Art/Icons/tick")])], scale=[0, 0, 1]),
     ])
     fill_menu = obj("FillTypes", rect(0, -520, 150, 420, pivot=(0.5, 0)), [image("Coloring/UI/bar")], [
-        round_button("Plain", 0, -140, 112, "Coloring/UI/fill_plain", "Art/UI/square", ("SelectBucket", 0),
+        round_button("Plain", 0, -140, 112, "Coloring/UI/fill_plain", "Art/UI/square", ("SelectBucket", 0), "toggleFloodFillTypesMenu",
                      icon_name="Dot", icon_color="#FFFFFF00"),
-        round_button("Crayon", 0, 0, 112, "Coloring/UI/fill_crayon", "Art/UI/square", ("SelectBucket", 1),
+        round_button("Crayon", 0, 0, 112, "Coloring/UI/fill_crayon", "Art/UI/square", ("SelectBucket", 1), "toggleFloodFillTypesMenu",
                      icon_name="Dot", icon_color="#FFFFFF00"),
-        round_button("Glitter", 0, 140, 112, "Coloring/UI/fill_glitter", "Art/UI/square", ("SelectBucket", 2),
+        round_button("Glitter", 0, 140, 112, "Coloring/UI/fill_glitter", "Art/UI/square", ("SelectBucket", 2), "toggleFloodFillTypesMenu",
                      icon_name="Dot", icon_color="#FFFFFF00"),
     ], scale=[1, 0, 1])
+    # Choosing a texture folds the menu away again, off the picture.
     # The fill menu's children sit in the menu's own frame: its pivot is at the bottom.
     for i, c in enumerate(fill_menu["children"]):
         c["rect"]["pos"] = [0, -140 + 140 * i]
@@ -254,7 +264,7 @@ def scene():
          "customPatterns": ["Coloring/Patterns/%d" % i for i in range(PATTERNS)],
          "crayonTexture": "Coloring/Textures/crayon", "glitterTexture": "Coloring/Textures/glitter",
          "scaleArea": "DrawingCanvas/ScaleArea", "outlineRenderer": "DrawingCanvas/Outline",
-         "pictureCount": 3}], [
+         "pictureCount": picture_count()}], [
         obj("Paper", None, [{"type": "QuadRenderer", "size": [1040, 1040], "texture": "Coloring/UI/paper",
                              "sortingOrder": 0}], pos=[0, -6, 0]),
         obj("Outline", None, [{"type": "QuadRenderer", "size": [1000, 1000], "sortingOrder": 2}]),

@@ -156,11 +156,16 @@ void ColoringManager::paletteSetup() {
     if (ColorPalleteColor) ColorPalleteColor->color = c;
 }
 
+// The back key closes the panel on top, or asks before leaving when none is open. The colour
+// tutorial ends only by tapping its swatch again, so it asks before leaving too.
 void ColoringManager::Update() {
     if (!Input::backPressed()) return;
-    if (leavePanel && leavePanel->activeSelf()) noSave();
-    else if (!(colorPalletePanel && colorPalletePanel->activeSelf()) && !(confirmationPanel && confirmationPanel->activeSelf()))
-        showLeavePanel();
+    auto open = [](const Ref<Transform>& o) { return o && o->activeSelf(); };
+    if (open(leavePanel)) noSave();
+    else if (open(tutorial)) hideTutorial();
+    else if (open(colorPalletePanel)) no();
+    else if (open(confirmationPanel)) hideConfirmationPanel();
+    else showLeavePanel();
 }
 
 // ---- Tools ------------------------------------------------------------------------------------
@@ -595,7 +600,12 @@ void ColoringManager::showLeavePanel() {
         return;
     }
     if (leavePanel->activeSelf()) return;
-    openPanelAction();
+    // Over another panel (the colour tutorial leaves the Home button free) painting is already
+    // off and stays off when the player stays.
+    m_leaveOverPanel = (colorTutorial && colorTutorial->activeSelf()) || (tutorial && tutorial->activeSelf()) ||
+                       (colorPalletePanel && colorPalletePanel->activeSelf()) ||
+                       (confirmationPanel && confirmationPanel->activeSelf());
+    if (!m_leaveOverPanel) openPanelAction();
     leavePanel->setActive(true);
 }
 
@@ -613,7 +623,8 @@ void ColoringManager::saveImagetoPrsistentPath() {
 }
 
 void ColoringManager::noSave() {
-    closePanelAction();
+    if (!m_leaveOverPanel) closePanelAction();
+    m_leaveOverPanel = false;
     setActive(leavePanel.get(), false);
 }
 

@@ -138,6 +138,7 @@ private:
     Routine animateFillMenu(bool open);
     RoutineHandle m_fillMenu;
     bool m_fillMenuRunning = false;
+    bool m_leaveOverPanel = false;  // the leave panel opened over another panel
 };
 
 }  // namespace zentle

@@ -25,6 +25,27 @@ class ColoringManager;
 class Camera;
 class QuadRenderer;
 
+/// A whole picture kept for undo, in little memory: a run of equal pixels (a flat fill, the empty
+/// paper) is stored once with its length, anything else pixel by pixel. Restoring gives back the
+/// exact bytes.
+class PixelSnapshot {
+public:
+    PixelSnapshot() = default;
+    /// rgba: 4 bytes a pixel.
+    explicit PixelSnapshot(const std::vector<uint8_t>& rgba);
+    /// The picture's bytes into `rgba` (resized to fit).
+    void restoreInto(std::vector<uint8_t>& rgba) const;
+    size_t pixelCount() const { return m_pixels; }
+    /// Bytes the snapshot holds.
+    size_t storedBytes() const { return m_words.size() * sizeof(uint32_t); }
+
+private:
+    // Blocks, each a header word and its pixels: a run (high bit set, the length below) has one
+    // pixel, a literal block (the count) has that many.
+    std::vector<uint32_t> m_words;
+    size_t m_pixels = 0;
+};
+
 class Pigmora : public Component {
 public:
     static inline Handle<Pigmora> instance;
@@ -68,7 +89,7 @@ public:
     /// Shows the outline above the painting (the material's "_MaskTex").
     Ref<QuadRenderer> outlineRenderer;
     /// Outline pictures "Coloring/0" .. "Coloring/<pictureCount - 1>" in the colouring scene.
-    int pictureCount = 3;
+    int pictureCount = 25;
     std::string outlinePath = "Coloring/";
 
     // Buffers.
@@ -77,7 +98,7 @@ public:
     int customBrushWidth = 0, customBrushHeight = 0, customPatternWidth = 0, customPatternHeight = 0;
     int crayonWidth = 0, crayonHeight = 0, glitterWidth = 0, glitterHeight = 0;
     std::vector<uint8_t> undoPixels, redoPixels;
-    std::vector<std::vector<uint8_t>> pixelList;
+    std::vector<PixelSnapshot> pixelList;
     int currentIndex = 0;
     bool saveLastState = false, canRedoLastPixels = false, isClearImage = false;
 
@@ -154,7 +175,8 @@ private:
     void markChanged(int x0, int y0, int x1, int y1);
     void markAllChanged() { markChanged(0, 0, texWidth - 1, texHeight - 1); }
     void showBuffer(const std::vector<uint8_t>& src);
-    void pushHistory(std::vector<uint8_t> snapshot, bool adjustIndex);
+    void showSnapshot(const PixelSnapshot& snapshot);
+    void pushHistory(PixelSnapshot snapshot, bool adjustIndex);
     template <class Same>
     void growRegion(int x, int y, const std::vector<uint8_t>& source, Same same, bool paint);
     void buildMesh();

@@ -1,5 +1,6 @@
 // The canvas's undo history, clearing, the finished picture and saved works.
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -10,9 +11,69 @@
 
 namespace zentle {
 
+namespace {
+constexpr uint32_t kRun = 0x80000000u;
+constexpr size_t kMaxBlock = 0x7FFFFFFFu;
+}  // namespace
+
+PixelSnapshot::PixelSnapshot(const std::vector<uint8_t>& rgba) : m_pixels(rgba.size() / 4) {
+    std::vector<uint32_t> px(m_pixels);
+    if (m_pixels) std::memcpy(px.data(), rgba.data(), m_pixels * 4);
+    const size_t n = m_pixels;
+    // Three or more equal pixels make a run; shorter ones stay in a literal block.
+    auto runAt = [&](size_t i) {
+        size_t j = i + 1;
+        while (j < n && px[j] == px[i] && j - i < kMaxBlock) ++j;
+        return j - i;
+    };
+    size_t i = 0;
+    while (i < n) {
+        const size_t run = runAt(i);
+        if (run >= 3) {
+            m_words.push_back(kRun | static_cast<uint32_t>(run));
+            m_words.push_back(px[i]);
+            i += run;
+            continue;
+        }
+        const size_t header = m_words.size();
+        m_words.push_back(0);
+        size_t count = 0;
+        while (i < n && count < kMaxBlock &&
+               !(i + 2 < n && px[i] == px[i + 1] && px[i] == px[i + 2])) {
+            m_words.push_back(px[i]);
+            ++i, ++count;
+        }
+        m_words[header] = static_cast<uint32_t>(count);
+    }
+    m_words.shrink_to_fit();
+}
+
+void PixelSnapshot::restoreInto(std::vector<uint8_t>& rgba) const {
+    rgba.resize(m_pixels * 4);
+    uint8_t* out = rgba.data();
+    for (size_t w = 0; w < m_words.size();) {
+        const uint32_t head = m_words[w++];
+        const size_t count = head & ~kRun;
+        if (head & kRun) {
+            const uint32_t v = m_words[w++];
+            for (size_t k = 0; k < count; ++k, out += 4) std::memcpy(out, &v, 4);
+        } else {
+            std::memcpy(out, &m_words[w], count * 4);
+            out += count * 4;
+            w += count;
+        }
+    }
+}
+
+void Pigmora::showSnapshot(const PixelSnapshot& snapshot) {
+    if (snapshot.pixelCount() * 4 != pixels.size()) return;
+    snapshot.restoreInto(pixels);
+    markAllChanged();
+}
+
 // Appends a snapshot and drops the oldest beyond `limit`. With adjustIndex the current index
 // follows the entries it points at, so that an undo right after a trim still steps back.
-void Pigmora::pushHistory(std::vector<uint8_t> snapshot, bool adjustIndex) {
+void Pigmora::pushHistory(PixelSnapshot snapshot, bool adjustIndex) {
     pixelList.push_back(std::move(snapshot));
     const size_t cap = static_cast<size_t>(std::max(1, limit));
     while (pixelList.size() > cap) {
@@ -25,7 +86,7 @@ void Pigmora::savePixelsForRedoUndo() {
     canRedoLastPixels = false;
     isClearImage = false;
     while (static_cast<int>(pixelList.size()) > currentIndex) pixelList.pop_back();
-    pushHistory(pixels, false);
+    pushHistory(PixelSnapshot(pixels), false);
     currentIndex = static_cast<int>(pixelList.size());
     saveLastState = true;
 }
@@ -33,13 +94,13 @@ void Pigmora::savePixelsForRedoUndo() {
 void Pigmora::DoUndo() {
     if (isClearImage || !undoEnabled) return;
     if (saveLastState) {
-        pushHistory(pixels, true);
+        pushHistory(PixelSnapshot(pixels), true);
         saveLastState = false;
     }
     canRedoLastPixels = true;
     if (currentIndex > 0) {
         --currentIndex;
-        showBuffer(pixelList[static_cast<size_t>(currentIndex)]);
+        showSnapshot(pixelList[static_cast<size_t>(currentIndex)]);
     }
 }
 
@@ -48,7 +109,7 @@ void Pigmora::DoReDO() {
     const int s = static_cast<int>(pixelList.size());
     if (currentIndex < s - 1) {
         ++currentIndex;
-        showBuffer(pixelList[static_cast<size_t>(currentIndex)]);
+        showSnapshot(pixelList[static_cast<size_t>(currentIndex)]);
     } else if (canRedoLastPixels && !redoPixels.empty()) {
         showBuffer(redoPixels);
     }

@@ -54,6 +54,21 @@ TEST_F(ColoringScene, StartsWithTheFillToolTheFirstSwatchAndATutorial) {
     EXPECT_FALSE(at("Canvas/Tutorial")->activeSelf());
 }
 
+// Any picture can come up; each must fit the canvas, or the finished picture could not be made.
+TEST_F(ColoringScene, EveryOutlinePictureIsTheCanvasSize) {
+    tutorialsDone();
+    enter();
+    ASSERT_GE(canvas->pictureCount, 1);
+    for (int n = 0; n < canvas->pictureCount; ++n) {
+        SCOPED_TRACE(n);
+        auto outline = Texture::load("Coloring/" + std::to_string(n));
+        ASSERT_NE(outline, nullptr);
+        EXPECT_EQ(outline->width(), canvas->texWidth);
+        EXPECT_EQ(outline->height(), canvas->texHeight);
+    }
+    EXPECT_EQ(Texture::load("Coloring/" + std::to_string(canvas->pictureCount)), nullptr);
+}
+
 TEST_F(ColoringScene, BrushPaintsUnderTheFingerAndNotOverTheOutline) {
     enterWithRing();
     tap(std::string(kTools) + "Pencil");
@@ -217,6 +232,12 @@ TEST_F(ColoringScene, TheFillMenuStaysOpenForTheBucketAndClosesForOtherTools) {
     tap("Canvas/Bottom/FillTypes/Crayon");
     EXPECT_EQ(manager->selectedBucket, 1);
     EXPECT_TRUE(canvas->useCrayonPattern);
+    run(0.3);
+    EXPECT_EQ(menu->localScale().y, 0.f);  // a texture chosen, the menu folds off the picture
+    tap(std::string(kTools) + "Bucket");
+    run(0.3);
+    EXPECT_EQ(menu->localScale().y, 1.f);
+    EXPECT_TRUE(canvas->useCrayonPattern);  // the bucket remembers its texture
     tap(std::string(kTools) + "Pencil");
     run(0.3);
     EXPECT_EQ(menu->localScale().y, 0.f);
@@ -358,6 +379,48 @@ TEST_F(ColoringScene, TheBackKeyAsksBeforeLeaving) {
     step();
     EXPECT_FALSE(at("Canvas/LeaveShade")->activeSelf());
     EXPECT_EQ(SceneManager::activeSceneName(), "Coloring");
+}
+
+// The back key closes whichever panel is open; only with none open does it ask before leaving.
+TEST_F(ColoringScene, TheBackKeyClosesTheOpenPanelFirst) {
+    struct Case {
+        const char* open;   // an object to tap that opens the panel ("" = the first-time tutorial)
+        const char* panel;  // the panel the back key closes
+    };
+    const Case cases[] = {{"", "Canvas/Tutorial"},
+                          {"Canvas/TopIcons/Clear", "Canvas/ConfirmShade"},
+                          {"Canvas/Bottom/Palette/Colors/Swatch 1", "Canvas/ColorShade"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        Prefs::setInt("tutorial", std::string(c.open).empty() ? 0 : 1);
+        Prefs::setInt("color_tutorial", 1);
+        enter(false);
+        if (*c.open) tap(c.open);  // swatch 1 is the chosen one: tapping it opens the colour panel
+        ASSERT_TRUE(at(c.panel)->activeSelf());
+        Input::pushKey("back");
+        step();
+        EXPECT_FALSE(at(c.panel)->activeSelf());
+        EXPECT_FALSE(at("Canvas/LeaveShade")->activeSelf());
+        EXPECT_TRUE(canvas->enableTouch);
+        EXPECT_EQ(SceneManager::activeSceneName(), "Coloring");
+    }
+}
+
+TEST_F(ColoringScene, StayingFromTheColourTutorialKeepsPaintingOff) {
+    Prefs::setInt("tutorial", 1);
+    enter();
+    tap(swatch(3));
+    ASSERT_TRUE(at("Canvas/ColorTutorial")->activeSelf());
+    EXPECT_FALSE(canvas->enableTouch);
+    tap("Canvas/Header/Home");
+    ASSERT_TRUE(at("Canvas/LeaveShade")->activeSelf());
+    tap("Canvas/LeaveShade/LeavePanel/No");
+    EXPECT_FALSE(at("Canvas/LeaveShade")->activeSelf());
+    EXPECT_TRUE(at("Canvas/ColorTutorial")->activeSelf());
+    EXPECT_FALSE(canvas->enableTouch);  // still the tutorial's turn
+    tap(swatch(3));
+    tap("Canvas/ColorShade/ColorPanel/Cancel");
+    EXPECT_TRUE(canvas->enableTouch);
 }
 
 TEST_F(ColoringScene, DoneLeadsToTheResultScreenAndItsHomeButtonHome) {

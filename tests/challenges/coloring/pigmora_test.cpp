@@ -257,6 +257,60 @@ TEST_F(PigmoraTest, UndoAndRedoWalkTheHistoryEvenPastItsLimit) {
     EXPECT_LE(p->pixelList.size(), 2u);
 }
 
+// Undo pictures are kept small but must come back byte for byte, whatever the picture holds.
+TEST(PixelSnapshot, GivesBackTheExactPicture) {
+    auto pixelsOf = [](std::initializer_list<uint32_t> values) {
+        std::vector<uint8_t> out;
+        for (uint32_t v : values)
+            for (int k = 0; k < 4; ++k) out.push_back(static_cast<uint8_t>(v >> (8 * k)));
+        return out;
+    };
+    std::vector<uint8_t> noise(4 * 5000);
+    uint32_t seed = 7;
+    for (auto& b : noise) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+    std::vector<uint8_t> crayon(4 * 3000, 200);  // a flat colour with a speckled alpha
+    for (size_t i = 3; i < crayon.size(); i += 4) crayon[i] = static_cast<uint8_t>((i * 37) % 5 == 0 ? 90 : 255);
+    const std::vector<std::vector<uint8_t>> cases = {
+        {},
+        pixelsOf({1}),
+        pixelsOf({1, 1}),
+        pixelsOf({1, 1, 1}),
+        pixelsOf({1, 2, 2, 2, 3, 3, 4}),
+        pixelsOf({5, 5, 6, 6, 6, 6, 7, 8, 8}),
+        pixelsOf({0xFF0000FFu, 0xFF0000FFu, 0xFF0000FFu, 0, 0, 0, 0, 0x00FFFFFFu}),
+        noise,
+        crayon,
+    };
+    for (size_t c = 0; c < cases.size(); ++c) {
+        SCOPED_TRACE(c);
+        const PixelSnapshot snap(cases[c]);
+        std::vector<uint8_t> back = {9, 9};
+        snap.restoreInto(back);
+        EXPECT_EQ(back, cases[c]);
+        // Never much larger than the picture itself.
+        EXPECT_LE(snap.storedBytes(), cases[c].size() + cases[c].size() / 256 + 8);
+    }
+}
+
+TEST_F(PigmoraTest, TheHistoryOfAFlatPictureTakesLittleMemory) {
+    p->setCanvasSize(1000, 1000);
+    p->undoEnabled = true;
+    p->limit = 12;
+    p->ClearImage();
+    for (int i = 0; i < 12; ++i) {
+        p->savePixelsForRedoUndo();
+        p->paintColor = {static_cast<uint8_t>(20 * i), 100, 200, 255};
+        p->DrawCircle(500, 500);  // a stroke
+    }
+    size_t held = 0;
+    for (const PixelSnapshot& s : p->pixelList) held += s.storedBytes();
+    EXPECT_LT(held, 4000000u / 10);  // twelve whole copies would be 48 000 000 bytes
+    const auto last = p->pixels;
+    p->DoUndo();
+    p->DoReDO();
+    EXPECT_EQ(p->pixels, last);
+}
+
 TEST_F(PigmoraTest, AfterAClearUndoAndRedoWaitForTheNextStroke) {
     load(p->pixels, {"...."});
     p->undoEnabled = true;
