@@ -135,7 +135,9 @@ void RotateTest::Update() {
             finalAngle = angle + initalAngle;
         } else if ((p.phase == PointerPhase::Up || p.phase == PointerPhase::Cancel) && m_pressed) {
             m_pressed = false;
-            if (std::fabs(finalAngle) <= 2.5f && !RotationSet) {
+            // The angle turned can run past a full turn when the finger circles the object
+            // (its bearing jumps from +180 to -180): an object that looks upright is upright.
+            if (std::fabs(std::remainder(finalAngle, 360.f)) <= 2.5f && !RotationSet) {
                 RotationSet = true;
                 tween::punchScale(&object(), {0.1f, 0.1f, 0.1f}, 1.f);
                 Invoke("SetFrame", 0.5f);

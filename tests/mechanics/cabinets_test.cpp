@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "mechanics/mechanics_fixture.h"
 
 namespace zentle::testing {
@@ -193,6 +195,42 @@ TEST_F(CabinetsTest, APlacedItemPutsItsSilhouetteAway) {
     EXPECT_FALSE(s->activeSelf());
     EXPECT_NEAR(s->localScale().x, 1.f, 0.001f);
     EXPECT_NEAR(s->localScale().y, 1.f, 0.001f);
+}
+
+TEST_F(CabinetsTest, SmallSilhouetteIsEnlargedWhileItsItemIsDragged) {
+    open(1, 1.0);
+    tapFirstDrawer();
+    Object* item = findItem("I00");
+    Object* silhouette = nullptr;
+    for (Object* c : drawer("D0")->children())
+        if (c->name == "I00" && !c->get<MultiDrawerItemDrop>()) silhouette = c;
+    ASSERT_NE(silhouette, nullptr);
+    // A square 90-unit silhouette takes the plain enlargement while shown.
+    pressAndMove(at(item), {540, 500});
+    EXPECT_TRUE(silhouette->activeInHierarchy());
+    EXPECT_NEAR(silhouette->localScale().x, 1.5f, 1e-4f);
+    EXPECT_NEAR(silhouette->localScale().y, 1.5f, 1e-4f);
+    lift();
+    EXPECT_FALSE(silhouette->activeSelf());
+    EXPECT_NEAR(silhouette->localScale().x, 1.f, 1e-4f);
+}
+
+TEST_F(CabinetsTest, ShownItemsAreNudgedEveryTenToFourteenSeconds) {
+    open(1, 1.0);
+    tapFirstDrawer();
+    Object* a = findItem("I00");
+    Object* b = findItem("I01");
+    auto biggest = [&] { return std::max(a->localScale().x, b->localScale().x); };
+    run(9.0);  // the first nudge waits at least ten seconds
+    EXPECT_NEAR(biggest(), 1.f, 1e-3f);
+    float peak = 1;
+    for (int frame = 0; frame < 6 * 60; ++frame) {
+        host.advanceFrames(1);
+        peak = std::max(peak, biggest());
+    }
+    EXPECT_GT(peak, 1.15f);
+    run(1.0);  // and each nudged item shrinks back
+    EXPECT_NEAR(biggest(), 1.f, 1e-3f);
 }
 
 TEST_F(CabinetsTest, SecondTapOnTheFirstDrawerDoesNotCountAsAnotherDrawer) {

@@ -154,6 +154,21 @@ TEST_F(KeysTest, CrookedPaintingCountsOnlyWhenLetGoNearlyUpright) {
     EXPECT_FALSE(gc->islvlPlaying);
 }
 
+TEST_F(KeysTest, CrookedPaintingCountsWhenUprightEvenIfTheGrabCrossedItsLeftSide) {
+    openLevel(2);
+    Object* painting = item("G0/Painting");
+    // Grabbed just below its left-hand side (bearing -170) and pulled up past it to 170: the
+    // grabbed point's bearing jumps from -180 to +180 on the way, yet the painting is upright.
+    pressAndMove(around(painting, -170), around(painting, -179), 4);
+    moveTo(around(painting, 179), 4);
+    moveTo(around(painting, 170), 4);
+    EXPECT_NEAR(std::remainder(painting->eulerAngles().z, 360.f), 0.f, 0.05f);
+    lift();
+    EXPECT_TRUE(painting->get<RotateTest>()->RotationSet);
+    run(0.6);
+    EXPECT_EQ(gc->Objcount, 1);
+}
+
 TEST_F(KeysTest, CrookedPaintingStopsTurningWhenTheFingerLeavesIt) {
     openLevel(2);
     Object* painting = item("G0/Painting");
