@@ -145,6 +145,9 @@ void KeyDrop::OnDrop(PointerEventData& e) {
     if (!dragged || isplaced) return;
     GameController* gc = gameController ? gameController.get() : findGameController();
     if (!gc || !gc->modelInfo) return;
+    // While input is stopped the key never left its tray: a finger lifted over the lock does
+    // not put it in.
+    if (!gc->islvlPlaying) return;
     if (gc->modelInfo->leveltype == LevelType::Placing) {
         if (dragged->name == object().name) CollectingObj(*dragged);
         return;

@@ -60,6 +60,22 @@ TEST_F(KeysTest, OnlyTheKeyOpensTheLock) {
     EXPECT_TRUE(level("Lock")->activeSelf());
 }
 
+TEST_F(KeysTest, KeyStaysInItsTrayWhileTheLevelIsNotPlaying) {
+    openLevel(0);
+    Object* key = level("Tray/Key");
+    const Vec3 rest = key->position();
+    gc->islvlPlaying = false;
+    host.drag(at(key), at(level("Lock/Key")));
+    run(2.0);
+    EXPECT_EQ(key->position(), rest);
+    EXPECT_FALSE(level("Lock/Key")->get<KeyDrop>()->isplaced);
+    EXPECT_FALSE(level("Key In Lock")->activeSelf());
+    // Once play resumes the same drag opens it.
+    gc->islvlPlaying = true;
+    host.drag(at(key), at(level("Lock/Key")));
+    EXPECT_TRUE(level("Lock/Key")->get<KeyDrop>()->isplaced);
+}
+
 TEST_F(KeysTest, KeyInTheLockOpensThePanelAndBringsTheItemsIn) {
     openLevel(0);
     Object* key = level("Tray/Key");
