@@ -167,10 +167,8 @@ void ChallengeDrag::OnDrag(PointerEventData& e) {
     Object& item = object();
     Object* canvas = canvasRect.get();
     const auto at = canvas ? mech::clampedCanvasPoint(*canvas, item, e.position, pointerOffset) : std::nullopt;
-    if (!at) {
-        item.setPosition({e.position.x, e.position.y, item.position().z});
-        return;
-    }
+    // A pointer that cannot be placed on the canvas leaves the item where it is.
+    if (!at) return;
     const Vec2 want = *at;
     // Set as a canvas position, so that it holds whatever the item's parent is (a shelf slot).
     const Vec3 world = canvas->localToWorld().transformPoint({want.x, want.y, 0});
@@ -268,15 +266,15 @@ void ChallengeDrop::OnDrop(PointerEventData& e) {
     Object* dragged = e.pointerDrag.get();
     if (!dragged || !dragged->get<ChallengeDrag>()) return;
     GameController* gc = gameController ? gameController.get() : findGameController();
-    if (!gc || dragged->name != object().name) return;
+    if (!gc) return;
     if (!isSequence(*gc)) {
-        if (!taken(*gc, dragged->name)) CollectingObj(*dragged);
+        if (dragged->name == object().name && !taken(*gc, dragged->name)) CollectingObj(*dragged);
         return;
     }
     int number = 0;
     if (!parseItemNumber(dragged->name, number)) return;
     sequence = number;
-    if (sequence != gc->sequenceTack) return;
+    if (dragged->name != object().name || sequence != gc->sequenceTack) return;
     if (!taken(*gc, dragged->name)) CollectingObj(*dragged);
     gc->sequenceTack += 1;
 }

@@ -6,6 +6,7 @@
 #include "mechanics_fixture.h"
 #include "platform/tween.h"
 #include "platform/ui/event_system.h"
+#include "state/models_tracking_list.h"
 
 namespace zentle::testing {
 namespace {
@@ -269,6 +270,53 @@ TEST_F(SortingTest, SolveFinishesEverySortingFixtureLevel) {
         EXPECT_FALSE(gc->islvlPlaying);
         TransitionEffect::instance->ResetValue();
     }
+}
+
+}  // namespace
+}  // namespace zentle::testing
+
+namespace zentle::testing {
+namespace {
+
+// The game's own suitcase level: nothing to pack is on the rug until the lid is opened.
+class SuitcaseLevelTest : public MechanicsFixture {
+protected:
+    void SetUp() override {
+        MechanicsFixture::SetUp();
+        Resources::setAssetDir(ZENTLE_TEST_ASSETS);
+        Resources::clearCache();
+    }
+    void openModel(int model) {
+        Prefs::setInt("ZentleTutorial", 1);
+        GlobalValues::isLevelSelected = true;
+        GlobalValues::CurLevelSelected = 0;
+        ASSERT_TRUE(SceneManager::loadSceneNow("ZentleLeft"));  // reads the level table
+        int index = -1;
+        for (int i = 0; i < 51 && index < 0; ++i)
+            if (ModelsTrackingList::modelOf(i) == model) index = i;
+        ASSERT_GE(index, 0) << "model " << model << " is not in the level table";
+        GlobalValues::gameStarted = 0;  // a first entry, with no loading cover
+        openLevel(index);
+    }
+};
+
+TEST_F(SuitcaseLevelTest, ThingsToPackAppearOnlyWhenTheLidIsOpened) {
+    openModel(23);
+    ASSERT_NE(gc, nullptr);
+    SuitCase* suitcase = gc->CurrentLevel->findInChildren<SuitCase>();
+    ASSERT_NE(suitcase, nullptr);
+    Object* lid = suitcase->Lid.get();
+    ASSERT_NE(lid, nullptr);
+    const std::vector<DragManager*> things = gc->CurrentLevel->findAllInChildren<DragManager>();
+    ASSERT_FALSE(things.empty());
+    for (DragManager* t : things) EXPECT_EQ(t->object().localScale().x, 0.f) << t->object().name;
+    EXPECT_TRUE(gc->DisplacedObjList.empty());
+
+    host.tap(at(lid));
+    EXPECT_FALSE(lid->activeSelf());
+    run(1.5);
+    for (DragManager* t : things) EXPECT_FLOAT_EQ(t->object().localScale().x, 1.f) << t->object().name;
+    EXPECT_EQ(gc->DisplacedObjList.size(), things.size());
 }
 
 }  // namespace
