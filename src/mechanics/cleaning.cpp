@@ -149,10 +149,11 @@ void CleaningStage::OnCleaned() {
 }
 
 void CleaningStage::ToolSoundPlay(bool play) {
-    if (!GlobalValues::isSound() || !ToolSound) return;
+    if (!ToolSound) return;
     if (play) {
-        if (!ToolSound->isPlaying()) ToolSound->play();
+        if (GlobalValues::isSound() && !ToolSound->isPlaying()) ToolSound->play();
     } else if (ToolSound->isPlaying()) {
+        // The tool sounds loop: whatever the setting is now, one that plays must end.
         ToolSound->stop();
     }
 }
