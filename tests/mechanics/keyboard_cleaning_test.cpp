@@ -92,8 +92,13 @@ TEST_P(KeyboardCleaningTest, BrushThenSprayThenTheKeyGrowsIn) {
     ASSERT_TRUE(spray->activeSelf());
     EXPECT_EQ(key->localScale().x, 0.f);
 
-    // Held over its zone the spray wobbles, sounds (with sound on) and fades the shine in.
+    // Taking the spray up leaves the smudges for it; held over its zone it wobbles, sounds
+    // (with sound on) and fades the shine in.
+    stage("Dust/Crumbs")->setActive(true);
+    stage("Dust/Smudges")->setActive(false);
     pressAndMove(at(spray), at(stage("Zones/Spray")));
+    EXPECT_FALSE(stage("Dust/Crumbs")->activeSelf());
+    EXPECT_TRUE(stage("Dust/Smudges")->activeSelf());
     run(1.0);
     EXPECT_EQ(cleaner->ToolSound->isPlaying(), soundOn);
     EXPECT_TRUE(spray->get<ToolDrag>()->istriggered);
