@@ -49,7 +49,7 @@ add_executable(zentle_synth
   ${PROJECT_SOURCE_DIR}/tools/synth/synth.cpp
   ${PROJECT_SOURCE_DIR}/tools/synth/dsp.cpp)
 target_link_libraries(zentle_synth PRIVATE zentle_warnings)
-set(ZENTLE_SOUNDS Click Pick Drop StarPop Panel Complete Fail BG BG2 Spa DressUp MakeUp Coloring Jump Dead)
+set(ZENTLE_SOUNDS Click Pick Drop StarPop Panel Complete Fail BG BG2 Spa DressUp MakeUp Coloring Jump Dead Scrub Spray)
 foreach(sound IN LISTS ZENTLE_SOUNDS)
   set(dst ${ZENTLE_ASSET_DIR}/Sounds/${sound}.wav)
   add_custom_command(

@@ -149,10 +149,11 @@ void CleaningStage::OnCleaned() {
 }
 
 void CleaningStage::ToolSoundPlay(bool play) {
-    if (!GlobalValues::isSound() || !ToolSound) return;
+    if (!ToolSound) return;
     if (play) {
-        if (!ToolSound->isPlaying()) ToolSound->play();
+        if (GlobalValues::isSound() && !ToolSound->isPlaying()) ToolSound->play();
     } else if (ToolSound->isPlaying()) {
+        // The tool sounds loop: whatever the setting is now, one that plays must end.
         ToolSound->stop();
     }
 }
@@ -237,7 +238,10 @@ void CleaningTool::OnBeginDrag(PointerEventData& e) {
     if (isDone) return;
     if (auto* s = SoundsManager::controller.get()) s->PickSound();
     object().setPosition({e.position.x, e.position.y, object().position().z});
-    if (object().rect()) pointerOffset = object().rect()->worldToLocal(e.pressPosition);
+    // The grab offset is the finger's own place on the tool after the move. Taken from where the
+    // finger first went down, a quick flick (the drag begins far from the press) would leave the
+    // tool hanging that far away from the finger for the rest of the drag.
+    if (object().rect()) pointerOffset = object().rect()->worldToLocal(e.position);
     if (isAlpha && Paint) Paint->Paint(e);
 }
 

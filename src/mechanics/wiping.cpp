@@ -62,9 +62,13 @@ void CleaningStains::OnPointerEnter(PointerEventData&) {
 void CleaningStains::bind(Binder<CleaningStains>& b) { b.field("img", &CleaningStains::img); }
 
 void ItemDrag::OnDrag(PointerEventData& e) {
-    pickSound();
+    // One pick sound as the item is taken up: restarted on every move it would only buzz.
+    if (!m_picked) pickSound();
+    m_picked = true;
     object().setPosition({e.position.x, e.position.y, object().position().z});
 }
+
+void ItemDrag::OnEndDrag(PointerEventData&) { m_picked = false; }
 
 void ItemDrag::bind(Binder<ItemDrag>&) {}
 

@@ -45,10 +45,15 @@ public:
 };
 
 /// A free draggable of the stain levels: follows the finger, counts for nothing.
-class ItemDrag : public Component, public IDragHandler {
+class ItemDrag : public Component, public IDragHandler, public IEndDragHandler {
 public:
     void OnDrag(PointerEventData& e) override;
+    void OnEndDrag(PointerEventData& e) override;
+    void OnDisable() override { m_picked = false; }
     static void bind(Binder<ItemDrag>& b);
+
+private:
+    bool m_picked = false;  // the pick sound of this drag has played
 };
 
 }  // namespace FootPrintCleaning

@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
         {"Panel", Kind::Effect}, {"Complete", Kind::Jingle}, {"Fail", Kind::Jingle},    {"BG", Kind::Track},
         {"BG2", Kind::Track},    {"Spa", Kind::Track},       {"DressUp", Kind::Track},  {"MakeUp", Kind::Track},
         {"Coloring", Kind::Track}, {"Jump", Kind::Effect},   {"Dead", Kind::Effect},
+        {"Scrub", Kind::Effect}, {"Spray", Kind::Effect},  // looped by the cleaning tools
     };
     int failures = 0;
     auto fail = [&](const std::string& name, const std::string& what) {

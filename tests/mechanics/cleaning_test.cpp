@@ -186,6 +186,19 @@ TEST_F(CleaningTest, LettingGoOfAnUnfinishedToolSendsItHomeUprightWithItsProgres
     EXPECT_FALSE(tool("Brush")->isDone);
 }
 
+TEST_F(CleaningTest, AToolTakenUpWithAQuickFlickStaysUnderTheFinger) {
+    openLevel(0);
+    run(1.6);
+    Object* brush = stage("Tools/Brush");
+    pressAndMove(at(brush), {540, 1260}, 1);  // the drag begins far from where the finger went down
+    for (Vec2 p : {Vec2{600, 1300}, Vec2{450, 1150}}) {
+        moveTo(p, 4);
+        EXPECT_NEAR(at(brush).x, p.x, 1.f);
+        EXPECT_NEAR(at(brush).y, p.y, 1.f);
+    }
+    lift();
+}
+
 TEST_F(CleaningTest, AFadeToolOverAnotherZoneNeitherWobblesNorFades) {
     openLevel(0);
     run(1.6);

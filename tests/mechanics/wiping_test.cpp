@@ -4,6 +4,9 @@
 #include "mechanics/wiping.h"
 
 #include "mechanics_fixture.h"
+#include "menus/sounds_manager.h"
+#include "platform/audio.h"
+#include "platform/audio_source.h"
 #include "platform/tween.h"
 
 namespace zentle::testing {
@@ -72,6 +75,31 @@ TEST_F(WipingTest, ABareFingerOverAStainDoesNothingAndTheClothGoesHome) {
     lift();
     EXPECT_NEAR(prop("Ball")->position().x, 200, 0.5f);
     EXPECT_EQ(gc->Objcount, 0);
+}
+
+TEST_F(WipingTest, TheFreeItemPicksUpWithOneSoundPerDrag) {
+    openLevel(1);
+    Object* sound = engine.createObject("Sound");
+    auto* sm = sound->add<SoundsManager>();
+    sm->PickSource = sound->add<AudioSource>();
+    auto pick = std::make_shared<AudioClip>();
+    pick->name = "Pick";
+    pick->samples.assign(4410, 1000);
+    sm->PickSource->clip = pick;
+    run(0.1);
+    ASSERT_EQ(SoundsManager::controller.get(), sm);
+    auto picks = [] {
+        int n = 0;
+        for (const auto& p : Audio::nullOutput()->played) n += p.clip == "Pick";
+        return n;
+    };
+    Object* ball = prop("Ball");
+    for (int drag = 1; drag <= 2; ++drag) {
+        pressAndMove(at(ball), {200, 400}, 20);
+        moveTo({300, 500}, 20);
+        lift();
+        EXPECT_EQ(picks(), drag);
+    }
 }
 
 TEST_F(WipingTest, AClothThatGoesAwayMidWipeLeavesNoWipingFinger) {

@@ -167,6 +167,27 @@ Buffer makeUp() {
         "C#5:0.5 D5:0.5 E5:1 A5:1 C#6:1  B5:1 G#5:1 E5:2  F#5:1 A5:1 D6:1 C#6:1  A5:3 r:1";
     return track(s);
 }
+// The cleaning tools' sounds play over and over while a tool rubs its spot; their ends are
+// faded to silence so that the repeat never clicks (the players turn them down).
+Buffer toolLoop(Buffer b) {
+    normalise(b, kPeak);
+    fadeEnds(b, 0.006, 0.006);
+    return b;
+}
+
+// A brush or cloth at work: strokes back and forth.
+Buffer scrub() {
+    Buffer b(0.64, true);
+    for (int i = 0; i < 4; ++i) noise(b, 0.16 * i, 0.2, 0.6, i % 2 ? 0.45 : 0.3, 11 + uint32_t(i));
+    return toolLoop(b);
+}
+
+// A spray bottle held on its spot: a soft steady hiss with a little flutter.
+Buffer spray() {
+    Buffer b(0.9, true);
+    for (int i = 0; i < 6; ++i) noise(b, 0.15 * i, 0.3, 0.4, 0.85, 21 + uint32_t(i));
+    return toolLoop(b);
+}
 
 Buffer coloring() {
     Song s;
@@ -188,6 +209,7 @@ const std::map<std::string, std::function<Buffer()>>& sounds() {
         {"Panel", panel},   {"Complete", complete}, {"Fail", fail},     {"BG", bg},
         {"BG2", bg2},       {"Spa", spa},           {"DressUp", dressUp}, {"MakeUp", makeUp},
         {"Coloring", coloring}, {"Jump", jump},       {"Dead", dead},
+        {"Scrub", scrub},   {"Spray", spray},
     };
     return all;
 }
