@@ -3,6 +3,8 @@
 // a preference store in a folder of its own, so a "restart" can close and open it again.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -30,7 +32,7 @@ protected:
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        return std::filesystem::temp_directory_path() / ("zentle_home_" + name);
+        return std::filesystem::temp_directory_path() / ("zentle_home_" + name + "_" + std::to_string(::getpid()));
     }
     static EngineConfig configFor(const std::filesystem::path& dir) {
         EngineConfig c;

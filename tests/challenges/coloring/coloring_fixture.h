@@ -4,6 +4,8 @@
 // folder of its own.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -33,7 +35,7 @@ protected:
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        return std::filesystem::temp_directory_path() / ("zentle_coloring_" + name);
+        return std::filesystem::temp_directory_path() / ("zentle_coloring_" + name + "_" + std::to_string(::getpid()));
     }
     static EngineConfig configFor(const std::filesystem::path& dir) {
         EngineConfig c;
