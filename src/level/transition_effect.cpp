@@ -121,6 +121,12 @@ void TransitionEffect::GoHome() {
     ResetValue();
 }
 
+bool TransitionEffect::resultShown() const {
+    Object* result = Panel ? Panel->child(1) : nullptr;
+    if (result && result->activeInHierarchy()) return true;
+    return CurPnl && CurPnl->activeInHierarchy();
+}
+
 void TransitionEffect::LoadNext() {
     SoundsManager::clickIfAny();
     SceneManager::loadScene(DefaultScene.empty() ? std::string("ZentleLeft") : DefaultScene);

@@ -160,6 +160,11 @@ void ColoringManager::paletteSetup() {
 // tutorial ends only by tapping its swatch again, so it asks before leaving too.
 void ColoringManager::Update() {
     if (!Input::backPressed()) return;
+    // The result screen covers every panel of the book: back does what its Home button does.
+    if (TransitionEffect* t = TransitionEffect::instance.get(); t && t->resultShown()) {
+        t->GoHome();
+        return;
+    }
     auto open = [](const Ref<Transform>& o) { return o && o->activeSelf(); };
     if (open(leavePanel)) noSave();
     else if (open(tutorial)) hideTutorial();
