@@ -174,10 +174,21 @@ void TransitionEffect::hideSkip() {
     if (SkinBt_InOut.size() > 1 && SkinBt_InOut[1]) SkipBtn->setPosition(SkinBt_InOut[1]->position());
 }
 
+// The rating prompt counts as open from the moment its shade starts to fade in: its panel only
+// appears when the fade ends, and that must not happen on the next scene.
 void TransitionEffect::closeCurrentPanel() {
-    if (!CurPnl || !CurPnl->activeSelf()) return;
+    if (!CurPnl) return;
+    Object* shade = CurPnl->parent();
+    if (!CurPnl->activeSelf() && !(shade && shade->activeSelf())) return;
+    CancelInvoke("RateStarAnim");
+    if (rateStars)
+        for (Object* star : rateStars->children()) tween::stopAll(star);
+    tween::stopAll(CurPnl.get());
     CurPnl->setActive(false);
-    if (Object* shade = CurPnl->parent()) shade->setActive(false);
+    if (shade) {
+        tween::stopAll(shade);
+        shade->setActive(false);
+    }
 }
 
 void TransitionEffect::bind(Binder<TransitionEffect>& b) {
