@@ -72,6 +72,8 @@ void TransitionEffect::onComplete() {
     } else {
         if (title) title->text = "Level Complete";
         GlobalValues::Coins(GlobalValues::Coins() + 5);
+        // The level's coin counter stays in sight above the result screen: it shows the reward.
+        if (gc) gc->UpdateCoinCounter();
         const int success = int(std::min<size_t>(emojiImages.size(), 4));
         if (SceneManager::activeSceneName() == "ZentleLeft") {
             picture = Sprite::load("Vantrel/" + std::to_string(IconIndex));
