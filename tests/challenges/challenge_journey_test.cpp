@@ -38,6 +38,14 @@ void finish(const std::string& scene) {
     else MakeUp::instance->On_tick_Click();
 }
 
+// The challenge's own coin counter, where it has one.
+const char* coinLabel(const std::string& scene) {
+    if (scene == "Make_Up") return "Canvas/UI/Coins/Amount";
+    if (scene == "Dress_Up") return "Canvas/UI/Coins/#0/#0";
+    if (scene == "Coloring") return "Canvas/Header/CoinCounter/#0/#0";
+    return nullptr;
+}
+
 bool isHomeTrack(const std::string& clip) { return clip == "BG" || clip == "BG2"; }
 
 class ChallengeJourney : public JourneyFixture, public ::testing::WithParamInterface<Challenge> {
@@ -66,6 +74,12 @@ protected:
 TEST_P(ChallengeJourney, HomeFromTheResultBringsTheHomeMusicBackAndLeavesNothingOver) {
     playToResult();
     EXPECT_EQ(GlobalValues::Coins(), 30);  // 25 to start with, 5 for the challenge
+    // A counter of the challenge, in sight above the result screen, shows the reward.
+    if (const char* counter = coinLabel(GetParam().scene)) {
+        Object* label = at(counter);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->get<Text>()->text, "30") << counter;
+    }
     tap(kHomeBtn);
     run(3);
     EXPECT_EQ(SceneManager::activeSceneName(), "Home");

@@ -573,6 +573,7 @@ void ColoringManager::done() {
     resetCamera();
     if (TransitionEffect* t = TransitionEffect::instance.get()) t->EffectType("OnComplete");
     else Log::line("There is no transition canvas; the result screen is not shown.");
+    refreshCoins();  // the counter stays in sight above the result screen
 }
 
 void ColoringManager::panelBack() {
