@@ -104,6 +104,9 @@ void ColoringManager::Awake() {
     refreshCoins();
     _TransInstance.reset(TransitionEffect::instance.get());
     if (TransitionEffect* t = _TransInstance.get()) t->LoadingAnim(1);
+    // The picture is pinched with two fingers; the game scene and the runner, met before the
+    // book in every run, turn the second finger off.
+    Input::setMultiTouchEnabled(true);
 }
 
 void ColoringManager::OnDestroy() {
