@@ -105,12 +105,15 @@ void ColoringManager::Awake() {
     _TransInstance.reset(TransitionEffect::instance.get());
     if (TransitionEffect* t = _TransInstance.get()) t->LoadingAnim(1);
     // The picture is pinched with two fingers; the game scene and the runner, met before the
-    // book in every run, turn the second finger off.
+    // book in every run, turn the second finger off. The scenes after the book get it back
+    // the way they left it.
+    m_multiTouchBefore = Input::multiTouchEnabled();
     Input::setMultiTouchEnabled(true);
 }
 
 void ColoringManager::OnDestroy() {
     if (instance.get() == this) instance.reset();
+    Input::setMultiTouchEnabled(m_multiTouchBefore);
 }
 
 void ColoringManager::Start() {

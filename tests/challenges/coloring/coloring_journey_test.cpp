@@ -1,5 +1,6 @@
 // The colouring book reached as a player reaches it, after the game scene (which takes the
-// second finger away for its one-finger levels): the picture still pinches.
+// second finger away for its one-finger levels): the picture still pinches, and the second
+// finger goes away again with the book.
 #include "challenges/coloring/camera_controller.h"
 #include "menus/journey_fixture.h"
 #include "platform/world/camera.h"
@@ -38,6 +39,11 @@ TEST_F(ColoringJourney, ThePicturePinchesAfterALevel) {
     Input::pushPointer({1, PointerPhase::Up, b});
     engine.step(1.0 / 60);
     EXPECT_NEAR(cam->orthographicSize, before - 200, 0.5);
+
+    // The scenes after the book find the second finger as they left it.
+    EXPECT_TRUE(Input::multiTouchEnabled());
+    enter("Home");
+    EXPECT_FALSE(Input::multiTouchEnabled());
 }
 
 }  // namespace
