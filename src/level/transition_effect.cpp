@@ -72,6 +72,8 @@ void TransitionEffect::onComplete() {
     } else {
         if (title) title->text = "Level Complete";
         GlobalValues::Coins(GlobalValues::Coins() + 5);
+        // The level's coin counter stays in sight above the result screen: it shows the reward.
+        if (gc) gc->UpdateCoinCounter();
         const int success = int(std::min<size_t>(emojiImages.size(), 4));
         if (SceneManager::activeSceneName() == "ZentleLeft") {
             picture = Sprite::load("Vantrel/" + std::to_string(IconIndex));
@@ -121,6 +123,12 @@ void TransitionEffect::GoHome() {
     ResetValue();
 }
 
+bool TransitionEffect::resultShown() const {
+    Object* result = Panel ? Panel->child(1) : nullptr;
+    if (result && result->activeInHierarchy()) return true;
+    return CurPnl && CurPnl->activeInHierarchy();
+}
+
 void TransitionEffect::LoadNext() {
     SoundsManager::clickIfAny();
     SceneManager::loadScene(DefaultScene.empty() ? std::string("ZentleLeft") : DefaultScene);
@@ -168,10 +176,21 @@ void TransitionEffect::hideSkip() {
     if (SkinBt_InOut.size() > 1 && SkinBt_InOut[1]) SkipBtn->setPosition(SkinBt_InOut[1]->position());
 }
 
+// The rating prompt counts as open from the moment its shade starts to fade in: its panel only
+// appears when the fade ends, and that must not happen on the next scene.
 void TransitionEffect::closeCurrentPanel() {
-    if (!CurPnl || !CurPnl->activeSelf()) return;
+    if (!CurPnl) return;
+    Object* shade = CurPnl->parent();
+    if (!CurPnl->activeSelf() && !(shade && shade->activeSelf())) return;
+    CancelInvoke("RateStarAnim");
+    if (rateStars)
+        for (Object* star : rateStars->children()) tween::stopAll(star);
+    tween::stopAll(CurPnl.get());
     CurPnl->setActive(false);
-    if (Object* shade = CurPnl->parent()) shade->setActive(false);
+    if (shade) {
+        tween::stopAll(shade);
+        shade->setActive(false);
+    }
 }
 
 void TransitionEffect::bind(Binder<TransitionEffect>& b) {

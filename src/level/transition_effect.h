@@ -71,6 +71,9 @@ public:
     void AfterLoading();
     void GoHome();
     void LoadNext();
+    /// The result screen (or the rating prompt over it) is up: the back key should do what its
+    /// Home button does, whatever scene is under it.
+    bool resultShown() const;
     void restart();
     void ResetValue();
     void SetProperties();

@@ -50,7 +50,7 @@ def world():
         comp("Camera", orthographicSize=15, depth=0, cullingMask=1, backgroundColor="#FBE3EE", clearFlags="SolidColor"),
         {"type": "Dressup", **DRESSUP_FIELDS},
         {"type": "MakeUp", **MAKEUP_FIELDS},
-        comp("AudioSource", clip="Sounds/Pick", volume=0.5),
+        comp("AudioSource", clip="Sounds/Pick", volume=0.5, playOnAwake=False),
     ])]
     for i, (name, mask) in enumerate([("Hair Camera", 2), ("Accessory Camera", 4), ("Front Camera", 8)]):
         cams.append(obj(name, pos=CAM_POS, components=[

@@ -107,7 +107,7 @@ def model():
         eye("Eye Left", -0.85, "MakeUp/eye_lid"),
         eye("Eye Right", 0.85, "MakeUp/eye_lid_right"),
         obj("Eyes Closed", active=False, components=[comp("SpriteRenderer", sprite="MakeUp/eyes_closed", sortingOrder=4)]),
-        obj("Lips", pos=[0, -1.55, 0], components=[comp("AudioSource", clip="Sounds/Pick", volume=0.6)], children=[
+        obj("Lips", pos=[0, -1.55, 0], components=[comp("AudioSource", clip="Sounds/Pick", volume=0.6, playOnAwake=False)], children=[
             obj("Smile", active=False, components=[comp("SpriteRenderer", sprite="MakeUp/lips_smile", sortingOrder=3)]),
             obj("Rest", components=[comp("SpriteRenderer", sprite="MakeUp/lips_rest", sortingOrder=3)], children=[
                 obj("Overlay", components=[comp("SpriteRenderer", sprite=None, color=[1, 1, 1, 0], sortingOrder=4)])]),

@@ -104,10 +104,16 @@ void ColoringManager::Awake() {
     refreshCoins();
     _TransInstance.reset(TransitionEffect::instance.get());
     if (TransitionEffect* t = _TransInstance.get()) t->LoadingAnim(1);
+    // The picture is pinched with two fingers; the game scene and the runner, met before the
+    // book in every run, turn the second finger off. The scenes after the book get it back
+    // the way they left it.
+    m_multiTouchBefore = Input::multiTouchEnabled();
+    Input::setMultiTouchEnabled(true);
 }
 
 void ColoringManager::OnDestroy() {
     if (instance.get() == this) instance.reset();
+    Input::setMultiTouchEnabled(m_multiTouchBefore);
 }
 
 void ColoringManager::Start() {
@@ -160,6 +166,11 @@ void ColoringManager::paletteSetup() {
 // tutorial ends only by tapping its swatch again, so it asks before leaving too.
 void ColoringManager::Update() {
     if (!Input::backPressed()) return;
+    // The result screen covers every panel of the book: back does what its Home button does.
+    if (TransitionEffect* t = TransitionEffect::instance.get(); t && t->resultShown()) {
+        t->GoHome();
+        return;
+    }
     auto open = [](const Ref<Transform>& o) { return o && o->activeSelf(); };
     if (open(leavePanel)) noSave();
     else if (open(tutorial)) hideTutorial();
@@ -568,6 +579,7 @@ void ColoringManager::done() {
     resetCamera();
     if (TransitionEffect* t = TransitionEffect::instance.get()) t->EffectType("OnComplete");
     else Log::line("There is no transition canvas; the result screen is not shown.");
+    refreshCoins();  // the counter stays in sight above the result screen
 }
 
 void ColoringManager::panelBack() {

@@ -139,6 +139,7 @@ private:
     RoutineHandle m_fillMenu;
     bool m_fillMenuRunning = false;
     bool m_leaveOverPanel = false;  // the leave panel opened over another panel
+    bool m_multiTouchBefore = true; // the second finger's state when the book opened
 };
 
 }  // namespace zentle

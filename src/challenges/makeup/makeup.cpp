@@ -617,6 +617,9 @@ void MakeUp::On_tick_Click() {
     }
     Effect->isGameOver = false;
     Effect->EffectType("OnComplete");
+    // The coin counter stays in sight above the result screen: it shows the reward at once.
+    showCoins();
+    if (dressup) object().sendMessage("UpdateCoinCounter");
 }
 
 void MakeUp::SaveSS() { captureThen(false); }

@@ -104,12 +104,24 @@ void Spa::OnDestroy() {
 }
 
 void Spa::Update() {
-    if (Input::backPressed()) {
-        Object* panel = Engine::get().findWithTag("BackPanel");
-        backPanel.reset(panel);
-        if (panel) tween::scale(panel, 1, 1).ease("spring");
-        else Log::line("There is no exit panel in the scene.");
+    if (!Input::backPressed()) return;
+    // Over the result screen the leave question would open out of sight and out of reach.
+    if (TransitionEffect* t = TransitionEffect::instance.get(); t && t->resultShown()) {
+        t->GoHome();
+        return;
     }
+    Object* panel = Engine::get().findWithTag("BackPanel");
+    backPanel.reset(panel);
+    if (!panel) {
+        Log::line("There is no exit panel in the scene.");
+        return;
+    }
+    // A second back while the question is up answers it with Stay, as on the home screen.
+    if (panel->localScale().x > 0.5f) {
+        NoToExit();
+        return;
+    }
+    tween::scale(panel, 1, 1).ease("spring");
 }
 
 Object* Spa::page(int i) const {

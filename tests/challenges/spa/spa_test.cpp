@@ -383,6 +383,21 @@ TEST_F(SpaFixture, BackKeyOpensTheExitPanelWithoutStoppingTheTreatment) {
     EXPECT_EQ(SceneManager::activeSceneName(), "Home");
 }
 
+TEST_F(SpaFixture, BackAgainWhileTheExitQuestionIsUpStays) {
+    Input::pushKey("back");
+    run(1.2);
+    Object* panel = at("Canvas/Exit Panel");
+    EXPECT_NEAR(panel->localScale().x, 1.0f, 0.1f);
+    Input::pushKey("back");
+    run(1.2);
+    EXPECT_NEAR(panel->localScale().x, 0.0f, 1e-3);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Spa");
+    // And the question opens again on the next back.
+    Input::pushKey("back");
+    run(1.2);
+    EXPECT_NEAR(panel->localScale().x, 1.0f, 0.1f);
+}
+
 // The spa music is the spa's own: whichever way the player leaves for home, the home screen's
 // tracks take over again.
 TEST_F(SpaFixture, TheSpaMusicStaysInTheSpaWhicheverWayThePlayerLeaves) {

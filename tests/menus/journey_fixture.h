@@ -1,0 +1,129 @@
+#pragma once
+// The whole game from its start, headless, on the build's own assets: the loading scene makes
+// the persistent objects (transition canvas, sound object), then a journey moves between the
+// game scene, home and the challenges with taps and the back key, as a player would.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "level/transition_effect.h"
+#include "menus/sounds_manager.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/object.h"
+#include "platform/prefs.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "platform/services/ads.h"
+#include "platform/services/analytics.h"
+#include "platform/random.h"
+#include "platform/ui/text.h"
+#include "state/global_values.h"
+
+namespace zentle::testing {
+
+class JourneyFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Prefs::inMemory();
+        GlobalValues::resetForTests();
+        Log::clear();
+        Audio::setOutput(std::make_unique<NullAudioOutput>());
+        Analytics::set(nullptr);
+        Ads::set(nullptr);
+        Random::seed(5);
+        m_previousAssets = Resources::assetDir();
+        Resources::setAssetDir(ZENTLE_TEST_ASSETS);
+        Resources::clearCache();
+        SceneManager::setBuildList({"Loading", "Home", "ZentleLeft", "Spa", "Dress_Up", "Make_Up", "Coloring", "Runner"});
+    }
+    void TearDown() override {
+        Resources::setAssetDir(m_previousAssets);
+        Resources::clearCache();
+    }
+
+    /// A returning player starts the game: the loading bar fills and the game scene opens.
+    void startGame() {
+        Prefs::setInt("ZentleTutorial", 1);
+        ASSERT_TRUE(SceneManager::loadSceneNow("Loading"));
+        run(5);
+        ASSERT_EQ(SceneManager::activeSceneName(), "ZentleLeft");
+        ASSERT_NE(TransitionEffect::instance.get(), nullptr);
+        ASSERT_NE(SoundsManager::controller.get(), nullptr);
+    }
+
+    /// Loads a scene the way the game's controls do and lets it settle.
+    void enter(const std::string& scene, double seconds = 3) {
+        SceneManager::loadScene(scene);
+        run(seconds);
+        ASSERT_EQ(SceneManager::activeSceneName(), scene);
+    }
+
+    Object* at(const std::string& path) {
+        Object* o = engine.findPath(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o;
+    }
+    bool activeAt(const std::string& path) {
+        Object* o = engine.findPath(path);
+        return o && o->activeInHierarchy();
+    }
+
+    /// A press and a release on the centre of the element's rectangle.
+    void tap(Object* o) {
+        ASSERT_NE(o, nullptr);
+        ASSERT_TRUE(o->activeInHierarchy()) << o->path();
+        Vec3 c[4];
+        o->ensureRect().worldCorners(c);
+        const Vec2 p{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+        Input::pushPointer({0, PointerPhase::Down, p});
+        engine.step(1.0 / 60);
+        Input::pushPointer({0, PointerPhase::Up, p});
+        engine.step(1.0 / 60);
+    }
+    void tap(const std::string& path) { tap(at(path)); }
+
+    void back() {
+        Input::pushKey("back");
+        engine.step(1.0 / 60);
+    }
+
+    void run(double seconds) { engine.run(seconds); }
+
+    /// Home as a player reaches it from the game scene: the back key, then the home screen settles.
+    void goHomeWithBack() {
+        back();
+        run(3);
+        ASSERT_EQ(SceneManager::activeSceneName(), "Home");
+    }
+
+    /// Opens the mini-game grid and taps cell `index` (two cells a row), as the player does.
+    void openMiniGame(int index) {
+        tap("HomeCanvas/SafeArea/MiniGamesButton");
+        run(2);
+        tap("HomeCanvas/MiniShade/MiniPnl/MiniContent/#" + std::to_string(index / 2) + "/#" + std::to_string(index % 2));
+        run(4);
+    }
+
+    /// What the music channel is playing ("" when nothing).
+    std::string music() {
+        SoundsManager* s = SoundsManager::controller.get();
+        if (!s || !s->backgroundSource || !s->backgroundSource->isPlaying()) return "";
+        return Audio::nullOutput()->clipName(s->backgroundSource->channel());
+    }
+
+    static constexpr const char* kResult = "TransitionCanvas/Panel/Result";
+    static constexpr const char* kHomeBtn = "TransitionCanvas/Panel/Result/HomeBtn";
+    static constexpr const char* kNextBtn = "TransitionCanvas/Panel/Result/NextBtn";
+    static constexpr const char* kRestartBtn = "TransitionCanvas/Panel/Result/RestartBtn";
+    static constexpr const char* kSkipBtn = "TransitionCanvas/SkipBtn";
+
+    Engine engine;
+
+private:
+    std::string m_previousAssets;
+};
+
+}  // namespace zentle::testing
