@@ -53,27 +53,7 @@ class CabinetLevelsTest : public MechanicsFixture, public ::testing::WithParamIn
 protected:
     void SetUp() override {
         MechanicsFixture::SetUp();
-        Resources::setAssetDir(ZENTLE_TEST_ASSETS);
-        Resources::clearCache();
-    }
-
-    /// Opens the game scene on the level whose template is `model`.
-    void openModel(int model) {
-        Prefs::setInt("ZentleTutorial", 1);
-        GlobalValues::isLevelSelected = true;
-        GlobalValues::CurLevelSelected = 0;
-        ASSERT_TRUE(SceneManager::loadSceneNow("ZentleLeft"));
-        int index = -1;
-        for (int i = 0; i < 51 && index < 0; ++i)
-            if (ModelsTrackingList::modelOf(i) == model) index = i;
-        ASSERT_GE(index, 0) << "model " << model << " is not in the level table";
-        GlobalValues::gameStarted = 0;  // a first entry, with no loading cover
-        GlobalValues::isLevelSelected = true;
-        GlobalValues::CurLevelSelected = index;
-        ASSERT_TRUE(SceneManager::loadSceneNow("ZentleLeft"));
-        gc = GameController::Instance.get();
-        ASSERT_NE(gc, nullptr);
-        run(2.5);  // the level slides in
+        useBuildAssets();
     }
 
     void expectInView(const Object& o, const std::string& what) {
@@ -118,7 +98,7 @@ protected:
 };
 
 TEST_P(CabinetLevelsTest, EveryDrawerOpensInViewAndTheLevelCompletes) {
-    openModel(GetParam());
+    openModel(GetParam(), 2.5);
     MultiDrawer* cab = MultiDrawer::Instance.get();
     ASSERT_NE(cab, nullptr);
     // The whole cabinet stands on screen before anything opens.

@@ -19,27 +19,7 @@ class KeyboardCleaningTest : public MechanicsFixture, public ::testing::WithPara
 protected:
     void SetUp() override {
         MechanicsFixture::SetUp();
-        Resources::setAssetDir(ZENTLE_TEST_ASSETS);
-        Resources::clearCache();
-    }
-
-    void openModel(int model) {
-        Prefs::setInt("ZentleTutorial", 1);
-        GlobalValues::isLevelSelected = true;
-        GlobalValues::CurLevelSelected = 0;
-        ASSERT_TRUE(SceneManager::loadSceneNow("ZentleLeft"));
-        int index = -1;
-        for (int i = 0; i < 51 && index < 0; ++i)
-            if (ModelsTrackingList::modelOf(i) == model) index = i;
-        ASSERT_GE(index, 0) << "model " << model << " is not in the level table";
-        Prefs::setInt("ZentleTutorial", 1);
-        GlobalValues::gameStarted = 0;  // a first entry, with no loading cover
-        GlobalValues::isLevelSelected = true;
-        GlobalValues::CurLevelSelected = index;
-        ASSERT_TRUE(SceneManager::loadSceneNow("ZentleLeft"));
-        gc = GameController::Instance.get();
-        ASSERT_NE(gc, nullptr);
-        run(0.5);
+        useBuildAssets();
     }
 
     Object* stage(const std::string& path) { return gc->CurrentLevel->find("Cleaning/" + path); }
@@ -64,7 +44,7 @@ protected:
 TEST_P(KeyboardCleaningTest, BrushThenSprayThenTheKeyGrowsIn) {
     const bool soundOn = GetParam() != 0;
     GlobalValues::isSound(soundOn ? 1 : 0);
-    openModel(42);
+    openModel(42, 0.5);
     ASSERT_FALSE(HasFatalFailure());
     Object* key = gc->CurrentLevel->find("Key Tray/Key");
     auto* cleaner = gc->CurrentLevel->find("Cleaning")->get<KeyboardCleaner>();

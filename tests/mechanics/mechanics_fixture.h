@@ -20,6 +20,7 @@
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "state/global_values.h"
+#include "state/models_tracking_list.h"
 
 namespace zentle::testing {
 
@@ -75,6 +76,32 @@ protected:
         EXPECT_NE(gc, nullptr);
         run(3.0);
         return gc;
+    }
+
+    /// Plays the game's own levels instead of the fixture ones: the build's asset folder.
+    void useBuildAssets() {
+        Resources::setAssetDir(ZENTLE_TEST_ASSETS);
+        Resources::clearCache();
+    }
+
+    /// Opens the game scene on the level whose template is `model` in the game's own level table,
+    /// as a first entry (no loading cover), and waits `settle` seconds.
+    void openModel(int model, double settle) {
+        Prefs::setInt("ZentleTutorial", 1);
+        GlobalValues::isLevelSelected = true;
+        GlobalValues::CurLevelSelected = 0;
+        ASSERT_TRUE(SceneManager::loadSceneNow("ZentleLeft"));  // reads the level table
+        int index = -1;
+        for (int i = 0; i < 51 && index < 0; ++i)
+            if (ModelsTrackingList::modelOf(i) == model) index = i;
+        ASSERT_GE(index, 0) << "model " << model << " is not in the level table";
+        GlobalValues::gameStarted = 0;
+        GlobalValues::isLevelSelected = true;
+        GlobalValues::CurLevelSelected = index;
+        ASSERT_TRUE(SceneManager::loadSceneNow("ZentleLeft"));
+        gc = GameController::Instance.get();
+        ASSERT_NE(gc, nullptr);
+        run(settle);
     }
 
     void run(double seconds) { host.advanceFrames(static_cast<int>(seconds * 60 + 0.5)); }

@@ -3,8 +3,6 @@
 // a preference store in a folder of its own, so a "restart" can close and open it again.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 
@@ -22,18 +20,13 @@
 #include "platform/services/analytics.h"
 #include "platform/time.h"
 #include "state/global_values.h"
+#include "support/real_scenes.h"
 
 namespace zentle::testing {
 
 class HomeFixture : public ::testing::Test {
 protected:
-    static std::filesystem::path testDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        return std::filesystem::temp_directory_path() / ("zentle_home_" + name + "_" + std::to_string(::getpid()));
-    }
+    static std::filesystem::path testDir() { return testFolder("zentle_home_"); }
     static EngineConfig configFor(const std::filesystem::path& dir) {
         EngineConfig c;
         c.dataDir = dir.string();
@@ -47,17 +40,13 @@ protected:
         Log::clear();
         Audio::setOutput(std::make_unique<NullAudioOutput>());
         Analytics::get().clearEvents();
-        m_previousAssets = Resources::assetDir();
-        Resources::setAssetDir(ZENTLE_TEST_ASSETS);
-        Resources::clearCache();
-        SceneManager::setBuildList({"Loading", "Home", "ZentleLeft", "Spa", "Dress_Up", "Make_Up", "Coloring", "Runner"});
+        m_assets.use();
     }
 
     void TearDown() override {
         Prefs::close();
         std::filesystem::remove_all(m_dir);
-        Resources::setAssetDir(m_previousAssets);
-        Resources::clearCache();
+        m_assets.restore();
     }
 
     /// Loads the home scene and waits until its grids are built (2 s after it starts).
@@ -74,24 +63,9 @@ protected:
         Prefs::open(m_dir.string());
     }
 
-    Object* at(const std::string& path) {
-        Object* o = engine.findPath(path);
-        EXPECT_NE(o, nullptr) << path;
-        return o;
-    }
+    Object* at(const std::string& path) { return findAt(engine, path); }
 
-    /// A press and a release on the centre of the element's rectangle.
-    void tap(Object* o) {
-        ASSERT_NE(o, nullptr);
-        ASSERT_TRUE(o->activeInHierarchy()) << o->path();
-        Vec3 c[4];
-        o->ensureRect().worldCorners(c);
-        const Vec2 p{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-        Input::pushPointer({0, PointerPhase::Down, p});
-        engine.step(1.0 / 60);
-        Input::pushPointer({0, PointerPhase::Up, p});
-        engine.step(1.0 / 60);
-    }
+    void tap(Object* o) { tapCentre(engine, o); }
     void tap(const std::string& path) { tap(at(path)); }
 
     void back() {
@@ -113,7 +87,7 @@ protected:
     Engine engine{configFor(m_dir)};
 
 private:
-    std::string m_previousAssets;
+    BuildAssets m_assets;
 };
 
 }  // namespace zentle::testing

@@ -21,6 +21,7 @@
 #include "platform/random.h"
 #include "platform/ui/text.h"
 #include "state/global_values.h"
+#include "support/real_scenes.h"
 
 namespace zentle::testing {
 
@@ -34,14 +35,10 @@ protected:
         Analytics::set(nullptr);
         Ads::set(nullptr);
         Random::seed(5);
-        m_previousAssets = Resources::assetDir();
-        Resources::setAssetDir(ZENTLE_TEST_ASSETS);
-        Resources::clearCache();
-        SceneManager::setBuildList({"Loading", "Home", "ZentleLeft", "Spa", "Dress_Up", "Make_Up", "Coloring", "Runner"});
+        m_assets.use();
     }
     void TearDown() override {
-        Resources::setAssetDir(m_previousAssets);
-        Resources::clearCache();
+        m_assets.restore();
     }
 
     /// A returning player starts the game: the loading bar fills and the game scene opens.
@@ -61,28 +58,13 @@ protected:
         ASSERT_EQ(SceneManager::activeSceneName(), scene);
     }
 
-    Object* at(const std::string& path) {
-        Object* o = engine.findPath(path);
-        EXPECT_NE(o, nullptr) << path;
-        return o;
-    }
+    Object* at(const std::string& path) { return findAt(engine, path); }
     bool activeAt(const std::string& path) {
         Object* o = engine.findPath(path);
         return o && o->activeInHierarchy();
     }
 
-    /// A press and a release on the centre of the element's rectangle.
-    void tap(Object* o) {
-        ASSERT_NE(o, nullptr);
-        ASSERT_TRUE(o->activeInHierarchy()) << o->path();
-        Vec3 c[4];
-        o->ensureRect().worldCorners(c);
-        const Vec2 p{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-        Input::pushPointer({0, PointerPhase::Down, p});
-        engine.step(1.0 / 60);
-        Input::pushPointer({0, PointerPhase::Up, p});
-        engine.step(1.0 / 60);
-    }
+    void tap(Object* o) { tapCentre(engine, o); }
     void tap(const std::string& path) { tap(at(path)); }
 
     void back() {
@@ -123,7 +105,7 @@ protected:
     Engine engine;
 
 private:
-    std::string m_previousAssets;
+    BuildAssets m_assets;
 };
 
 }  // namespace zentle::testing

@@ -27,6 +27,7 @@
 #include "runner/checker_time.h"
 #include "runner/player.h"
 #include "state/global_values.h"
+#include "support/real_scenes.h"
 
 namespace zentle::testing {
 
@@ -41,17 +42,13 @@ protected:
         Ads::set(nullptr);
         Time::setTimeScale(1);
         Random::seed(3);
-        m_previousAssets = Resources::assetDir();
-        Resources::setAssetDir(ZENTLE_TEST_ASSETS);
-        Resources::clearCache();
-        SceneManager::setBuildList({"Loading", "Home", "ZentleLeft", "Spa", "Dress_Up", "Make_Up", "Coloring", "Runner"});
+        m_assets.use();
     }
 
     void TearDown() override {
         Time::setTimeScale(1);
         Ads::set(nullptr);
-        Resources::setAssetDir(m_previousAssets);
-        Resources::clearCache();
+        m_assets.restore();
     }
 
     /// The objects the loading scene creates once per run of the app.
@@ -76,11 +73,7 @@ protected:
         ASSERT_NE(player, nullptr);
     }
 
-    Object* at(const std::string& path) {
-        Object* o = engine.findPath(path);
-        EXPECT_NE(o, nullptr) << path;
-        return o;
-    }
+    Object* at(const std::string& path) { return findAt(engine, path); }
 
     static Vec2 centreOf(Object* o) {
         Vec3 c[4];
@@ -154,7 +147,7 @@ protected:
     Player* player = nullptr;
 
 private:
-    std::string m_previousAssets;
+    BuildAssets m_assets;
 };
 
 }  // namespace zentle::testing

@@ -4,8 +4,6 @@
 // folder of its own.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <string>
 
@@ -25,18 +23,13 @@
 #include "platform/scene.h"
 #include "platform/world/camera.h"
 #include "state/global_values.h"
+#include "support/real_scenes.h"
 
 namespace zentle::testing {
 
 class ColoringFixture : public ::testing::Test {
 protected:
-    static std::filesystem::path testDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
-        for (char& c : name)
-            if (c == '/') c = '_';
-        return std::filesystem::temp_directory_path() / ("zentle_coloring_" + name + "_" + std::to_string(::getpid()));
-    }
+    static std::filesystem::path testDir() { return testFolder("zentle_coloring_"); }
     static EngineConfig configFor(const std::filesystem::path& dir) {
         EngineConfig c;
         c.dataDir = dir.string();
@@ -53,10 +46,7 @@ protected:
         Input::reset();
         Audio::setOutput(std::make_unique<NullAudioOutput>());
         Random::seed(3);
-        m_previousAssets = Resources::assetDir();
-        Resources::setAssetDir(ZENTLE_TEST_ASSETS);
-        Resources::clearCache();
-        SceneManager::setBuildList({"Loading", "Home", "ZentleLeft", "Spa", "Dress_Up", "Make_Up", "Coloring", "Runner"});
+        m_assets.use();
         Object* canvas = Loader::instantiate("Persistent/TransitionCanvas", nullptr);
         ASSERT_NE(canvas, nullptr);
         engine.dontDestroyOnLoad(canvas);
@@ -67,8 +57,7 @@ protected:
         Prefs::close();
         Input::reset();
         std::filesystem::remove_all(m_dir);
-        Resources::setAssetDir(m_previousAssets);
-        Resources::clearCache();
+        m_assets.restore();
     }
 
     /// Loads the scene, lets the loading cover pass and closes the first-time tutorial.
@@ -88,11 +77,7 @@ protected:
         Prefs::setInt("color_tutorial", 1);
     }
 
-    Object* at(const std::string& path) {
-        Object* o = engine.findPath(path);
-        EXPECT_NE(o, nullptr) << path;
-        return o;
-    }
+    Object* at(const std::string& path) { return findAt(engine, path); }
 
     static Vec2 centreOf(Object* o) {
         Vec3 c[4];
@@ -161,7 +146,7 @@ protected:
     Pigmora* canvas = nullptr;
 
 private:
-    std::string m_previousAssets;
+    BuildAssets m_assets;
 };
 
 }  // namespace zentle::testing

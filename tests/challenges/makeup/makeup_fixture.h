@@ -19,6 +19,7 @@
 #include "platform/scene.h"
 #include "platform/world/camera.h"
 #include "state/global_values.h"
+#include "support/real_scenes.h"
 
 namespace zentle::testing {
 
@@ -30,10 +31,7 @@ protected:
         Log::clear();
         Audio::setOutput(std::make_unique<NullAudioOutput>());
         Random::seed(5);
-        m_previousAssets = Resources::assetDir();
-        Resources::setAssetDir(ZENTLE_TEST_ASSETS);
-        Resources::clearCache();
-        SceneManager::setBuildList({"Loading", "Home", "ZentleLeft", "Spa", "Dress_Up", "Make_Up", "Coloring", "Runner"});
+        m_assets.use();
         Object* canvas = Loader::instantiate("Persistent/TransitionCanvas", nullptr);
         ASSERT_NE(canvas, nullptr);
         engine.dontDestroyOnLoad(canvas);
@@ -41,8 +39,7 @@ protected:
     }
 
     void TearDown() override {
-        Resources::setAssetDir(m_previousAssets);
-        Resources::clearCache();
+        m_assets.restore();
     }
 
     /// Loads the scene and lets the loading cover go.
@@ -54,23 +51,9 @@ protected:
         return mu;
     }
 
-    Object* at(const std::string& path) {
-        Object* o = engine.findPath(path);
-        EXPECT_NE(o, nullptr) << path;
-        return o;
-    }
+    Object* at(const std::string& path) { return findAt(engine, path); }
 
-    void tap(Object* o) {
-        ASSERT_NE(o, nullptr);
-        ASSERT_TRUE(o->activeInHierarchy()) << o->path();
-        Vec3 c[4];
-        o->ensureRect().worldCorners(c);
-        const Vec2 p{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-        Input::pushPointer({0, PointerPhase::Down, p});
-        engine.step(1.0 / 60);
-        Input::pushPointer({0, PointerPhase::Up, p});
-        engine.step(1.0 / 60);
-    }
+    void tap(Object* o) { tapCentre(engine, o); }
     void tap(const std::string& path) { tap(at(path)); }
 
     static std::string category(int k) {
@@ -133,7 +116,7 @@ protected:
     Vec2 m_finger{0, 0};
 
 private:
-    std::string m_previousAssets;
+    BuildAssets m_assets;
 };
 
 }  // namespace zentle::testing

@@ -23,6 +23,7 @@
 #include "platform/world/quad_renderer.h"
 #include "platform/world/sprite_renderer.h"
 #include "state/global_values.h"
+#include "support/real_scenes.h"
 
 namespace zentle::testing {
 
@@ -34,10 +35,7 @@ protected:
         Log::clear();
         Audio::setOutput(std::make_unique<NullAudioOutput>());
         Random::seed(7);
-        m_previousAssets = Resources::assetDir();
-        Resources::setAssetDir(ZENTLE_TEST_ASSETS);
-        Resources::clearCache();
-        SceneManager::setBuildList({"Loading", "Home", "ZentleLeft", "Spa"});
+        m_assets.use({"Loading", "Home", "ZentleLeft", "Spa"});
         Object* canvas = Loader::instantiate("Persistent/TransitionCanvas", nullptr);
         ASSERT_NE(canvas, nullptr);
         engine.dontDestroyOnLoad(canvas);
@@ -47,16 +45,11 @@ protected:
         run(1.2);  // the loading cover
     }
     void TearDown() override {
-        Resources::setAssetDir(m_previousAssets);
-        Resources::clearCache();
+        m_assets.restore();
     }
 
     void run(double seconds) { host.advanceFrames(static_cast<int>(seconds * 60 + 0.5)); }
-    Object* at(const std::string& path) {
-        Object* o = engine.findPath(path);
-        EXPECT_NE(o, nullptr) << path;
-        return o;
-    }
+    Object* at(const std::string& path) { return findAt(engine, path); }
     Vec2 screenOf(const Object* o) { return Camera::main()->worldToScreenPoint(o->position()).xy(); }
     static bool draggable(Object* tool) {
         auto* m = tool->get<ObjectMovement>();
@@ -165,7 +158,7 @@ protected:
     Spa* spa = nullptr;
 
 private:
-    std::string m_previousAssets;
+    BuildAssets m_assets;
 };
 
 }  // namespace zentle::testing

@@ -1,0 +1,73 @@
+#pragma once
+// What the fixtures on the game's real scenes share: the build's asset folder while a test runs,
+// a data folder of the test's own, objects found by path and a finger on a control's centre.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/input.h"
+#include "platform/object.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+
+namespace zentle::testing {
+
+/// The game's scenes in build order.
+inline std::vector<std::string> gameScenes() {
+    return {"Loading", "Home", "ZentleLeft", "Spa", "Dress_Up", "Make_Up", "Coloring", "Runner"};
+}
+
+/// Points the resources at the build's asset folder (and the scene manager at a build list) until
+/// restore() puts the earlier folder back.
+class BuildAssets {
+public:
+    void use(std::vector<std::string> buildList = gameScenes()) {
+        m_previous = Resources::assetDir();
+        Resources::setAssetDir(ZENTLE_TEST_ASSETS);
+        Resources::clearCache();
+        SceneManager::setBuildList(std::move(buildList));
+    }
+    void restore() {
+        Resources::setAssetDir(m_previous);
+        Resources::clearCache();
+    }
+
+private:
+    std::string m_previous;
+};
+
+/// A folder of this test and this process alone under the temporary folder (not created).
+inline std::filesystem::path testFolder(const std::string& prefix) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name)
+        if (c == '/') c = '_';
+    return std::filesystem::temp_directory_path() / (prefix + name + "_" + std::to_string(::getpid()));
+}
+
+inline Object* findAt(Engine& engine, const std::string& path) {
+    Object* o = engine.findPath(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o;
+}
+
+/// A press and a release on the centre of the element's rectangle, a frame each.
+inline void tapCentre(Engine& engine, Object* o) {
+    ASSERT_NE(o, nullptr);
+    ASSERT_TRUE(o->activeInHierarchy()) << o->path();
+    Vec3 c[4];
+    o->ensureRect().worldCorners(c);
+    const Vec2 p{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+    Input::pushPointer({0, PointerPhase::Down, p});
+    engine.step(1.0 / 60);
+    Input::pushPointer({0, PointerPhase::Up, p});
+    engine.step(1.0 / 60);
+}
+
+}  // namespace zentle::testing
