@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <charconv>
+#include <string>
 
 #include "platform/screen.h"
 
@@ -30,7 +31,16 @@ std::string usageText() {
            "  --profile DIR   the data folder (preferences, log, saved pictures);\n"
            "                  default: the platform's per-user folder\n"
            "  --seed N        seed of the game's random numbers (0 = from the clock)\n"
-           "  --scene NAME    start in this scene instead of build index 0\n";
+           "  --size WxH      window size in pixels (headless: the size screenshots are\n"
+           "                  rendered at); default 540x960, each side 1.." + std::to_string(kMaxSide) + "\n"
+           "  --scene NAME    start in this scene instead of build index 0\n"
+           "  --safe-area X,Y,W,H\n"
+           "                  pretend the screen has a notch or rounded corners: only this\n"
+           "                  rectangle of the window (pixels, origin bottom-left) is safe for\n"
+           "                  controls, as on a phone; default the whole window\n"
+           "\n"
+           "  A value may also follow '=' (--size=540x960). A value that starts with \"--\" is\n"
+           "  read as the next option, not as the value; write --profile=--odd-name for that.\n";
 }
 
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string* error) {
@@ -48,7 +58,9 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         }
         auto takeValue = [&]() -> bool {
             if (inlineValue) return true;
-            if (i + 1 >= args.size()) {
+            // The next word being another option means this one's value was left out:
+            // "--profile --headless" must not make a folder named "--headless".
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
                 *error = opt + ": expected a value after it";
                 return false;
             }

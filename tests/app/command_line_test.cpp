@@ -52,11 +52,44 @@ TEST(CommandLine, RejectsBadInputNamingTheOption) {
         {{"--script", "s.txt"}, "--headless"},
         {{"--headless=1", "--script", "s"}, "--headless"},
         {{"--safe-area", "1,2"}, "--safe-area"},
+        // A value that is another option is a missing value, not a folder or file name.
+        {{"--profile", "--headless", "--script", "s.txt"}, "--profile"},
+        {{"--headless", "--script", "--profile", "/tmp/p"}, "--script"},
+        {{"--scene", "--size", "540x960"}, "--scene"},
+        {{"--seed", "--help"}, "--seed"},
     };
     for (const Case& c : cases) {
         CommandLine cl;
         std::string err;
         EXPECT_FALSE(parseCommandLine(c.args, cl, &err)) << c.args[0];
         EXPECT_NE(err.find(c.mentions), std::string::npos) << "error \"" << err << "\" should name " << c.mentions;
+    }
+}
+
+TEST(CommandLine, AnOptionLikeValueNeedsTheEqualsForm) {
+    CommandLine cl;
+    std::string err;
+    ASSERT_TRUE(parseCommandLine({"--profile=--odd", "--size", "540x960"}, cl, &err)) << err;
+    EXPECT_EQ(cl.options.profileDir, "--odd");
+    // A single dash is no option: a negative-looking word still reaches the value check.
+    EXPECT_FALSE(parseCommandLine({"--seed", "-1"}, cl, &err));
+    EXPECT_NE(err.find("got \"-1\""), std::string::npos) << err;
+}
+
+TEST(CommandLine, HelpExplainsEveryOption) {
+    const std::string help = usageText();
+    struct Case { const char* option; const char* explains; };
+    const Case cases[] = {
+        {"--profile DIR", "data folder"},
+        {"--seed N", "random"},
+        {"--size WxH", "window size"},
+        {"--scene NAME", "start in this scene"},
+        {"--safe-area X,Y,W,H", "notch"},
+    };
+    for (const Case& c : cases) {
+        // Each option has a line of its own, beginning with two blanks, and its explanation.
+        const size_t at = help.find("\n  " + std::string(c.option));
+        ASSERT_NE(at, std::string::npos) << c.option;
+        EXPECT_NE(help.find(c.explains, at), std::string::npos) << c.option;
     }
 }

@@ -78,7 +78,10 @@ int radialOutline(FillMethod m, int origin, bool clockwise, float amount, Vec2& 
         if (rel < 0) rel += 2 * kPi;
         if (rel > 1e-5f && rel < sweep - 1e-5f) corners[nc++] = {rel, q};
     }
-    std::sort(corners, corners + nc, [](const Corner& a, const Corner& b) { return a.rel < b.rel; });
+    // At most four: a plain insertion sort (std::sort's unrolled insertion step reads past a
+    // four-element array as far as the optimiser can tell, and warns about it).
+    for (int i = 1; i < nc; ++i)
+        for (int j = i; j > 0 && corners[j].rel < corners[j - 1].rel; --j) std::swap(corners[j], corners[j - 1]);
     for (int i = 0; i < nc; ++i) out[n++] = corners[i].p;
     const float end = start + sign * sweep;
     out[n++] = rayExit(center, {std::cos(end), std::sin(end)});
