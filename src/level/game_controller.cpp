@@ -151,7 +151,7 @@ void GameController::Completed() {
 
     const std::string completedKey = "LevelCompleted" + std::to_string(Cur_level);
     if (Prefs::getInt(completedKey, 0) == 0) {
-        GlobalValues::NolvlCompleted(GlobalValues::NolvlCompleted() + 1);
+        GlobalValues::NolvlCompleted(GlobalValues::addSaturated(GlobalValues::NolvlCompleted(), 1));
         Prefs::setInt("LevelCount" + std::to_string(level_index), 1);
         Prefs::setInt(completedKey, 1);
     }

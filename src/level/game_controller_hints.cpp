@@ -33,7 +33,7 @@ void GameController::GetHint() {
     if (!isHintUse) {
         // Only the first use in a level is booked; the stock never limits hints.
         isHintUse = true;
-        const int count = GlobalValues::Hints() - 1;
+        const int count = GlobalValues::addSaturated(GlobalValues::Hints(), -1);
         GlobalValues::Hints(count);
         if (HintCounter) HintCounter->text = count == 0 ? std::string("+") : std::to_string(count);
         if (HintBtn)

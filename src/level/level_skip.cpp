@@ -43,7 +43,7 @@ void TransitionEffect::SkipLevelByWatchAd() {
 
 void TransitionEffect::Reward(bool isDone) {
     if (!isDone) return;
-    Prefs::setInt("GameStartLevel", Prefs::getInt("GameStartLevel", 0) + 1);
+    Prefs::setInt("GameStartLevel", GlobalValues::addSaturated(Prefs::getInt("GameStartLevel", 0), 1));
     if (loadedScene == DefaultScene) {
         int old = 0;
         if (GlobalValues::isLevelSelected) {

@@ -14,6 +14,7 @@
 #include "platform/services/settings.h"
 #include "platform/tween.h"
 #include "platform/ui/image.h"
+#include "state/global_values.h"
 
 namespace zentle {
 
@@ -136,7 +137,7 @@ void TransitionEffect::RateLater() {
             "Enjoy More.";
         Links::open(Links::mailto(Settings::feedbackEmail(), subject, body));
     }
-    Prefs::setInt("IsRated", rated + 3);
+    Prefs::setInt("IsRated", GlobalValues::addSaturated(rated, 3));
     replayShow();
 }
 

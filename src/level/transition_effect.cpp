@@ -53,7 +53,7 @@ void TransitionEffect::onStart() {
 
 void TransitionEffect::onComplete() {
     SetProperties();
-    Prefs::setInt("GameStartLevel", Prefs::getInt("GameStartLevel", 0) + 1);
+    Prefs::setInt("GameStartLevel", GlobalValues::addSaturated(Prefs::getInt("GameStartLevel", 0), 1));
 
     // The level controller calls this before it moves on to the next index, so this is the
     // level a Restart from this result screen replays.
@@ -71,7 +71,7 @@ void TransitionEffect::onComplete() {
         if (emojiImages.size() > 5) picture = emojiImages[5];
     } else {
         if (title) title->text = "Level Complete";
-        GlobalValues::Coins(GlobalValues::Coins() + 5);
+        GlobalValues::addCoins(5);
         // The level's coin counter stays in sight above the result screen: it shows the reward.
         if (gc) gc->UpdateCoinCounter();
         const int success = int(std::min<size_t>(emojiImages.size(), 4));

@@ -1,6 +1,7 @@
 #include "state/global_values.h"
 
 #include <charconv>
+#include <limits>
 
 #include "platform/prefs.h"
 
@@ -16,6 +17,14 @@ float GlobalValues::scrollPos() { return Prefs::getFloat("ScrollPosition", 1.f);
 void GlobalValues::scrollPos(float value) { Prefs::setFloat("ScrollPosition", value); }
 int GlobalValues::NolvlCompleted() { return Prefs::getInt("NolvlCompleted", 0); }
 void GlobalValues::NolvlCompleted(int value) { Prefs::setInt("NolvlCompleted", value); }
+
+int GlobalValues::addSaturated(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+
+void GlobalValues::addCoins(int delta) { Coins(addSaturated(Coins(), delta)); }
 
 int GlobalValues::wrapLevel(int index) {
     const int n = LeftPuzzleModels > 0 ? LeftPuzzleModels : 1;

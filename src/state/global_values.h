@@ -38,6 +38,12 @@ public:
     static int NolvlCompleted();
     static void NolvlCompleted(int value);
 
+    /// a + b held at the ends of the int range instead of overflowing: stored counts (coins,
+    /// hints, "GameStartLevel", "IsRated") may have been written near the limit.
+    static int addSaturated(int a, int b);
+    /// Adds delta to the stored "Coins", held at the ends of the int range.
+    static void addCoins(int delta);
+
     /// A level index brought into 0 .. LeftPuzzleModels-1 (negative values too).
     static int wrapLevel(int index);
     /// Stored "ZentleLevel", reduced into the run's range.
