@@ -80,8 +80,14 @@ void Home::closeCurrent() {
     if (!p || m_closing) return;
     LevelSelection* ls = LevelSelection::instance.get();
     closepanel(p);
-    if (ls && p == LevelPnl.get()) ls->OnClosePnl();
-    if (ls && p == MiniPnl.get()) ls->OnCloseMiniPnl();
+    if (ls && p == LevelPnl.get()) {
+        ls->CancelInvoke("CellAnim");
+        ls->OnClosePnl();
+    }
+    if (ls && p == MiniPnl.get()) {
+        ls->CancelInvoke("MiniCellAnim");
+        ls->OnCloseMiniPnl();
+    }
 }
 
 void Home::fadeShade(Object* shade, float from, float to, float seconds) {
@@ -161,7 +167,11 @@ void Home::closeLevelPnl() {
     SoundsManager::clickIfAny();
     if (m_closing) return;
     closepanel(CurPnl.get());
-    if (LevelSelection* ls = LevelSelection::instance.get()) ls->OnClosePnl();
+    // A close before the cells' pop-in is due keeps them from popping in on a closed panel.
+    if (LevelSelection* ls = LevelSelection::instance.get()) {
+        ls->CancelInvoke("CellAnim");
+        ls->OnClosePnl();
+    }
 }
 
 void Home::OpenMiniGamePnl() {
@@ -175,7 +185,10 @@ void Home::closeMiniGamePnl() {
     SoundsManager::clickIfAny();
     if (m_closing) return;
     closepanel(CurPnl.get());
-    if (LevelSelection* ls = LevelSelection::instance.get()) ls->OnCloseMiniPnl();
+    if (LevelSelection* ls = LevelSelection::instance.get()) {
+        ls->CancelInvoke("MiniCellAnim");
+        ls->OnCloseMiniPnl();
+    }
 }
 
 void Home::Exityes() {

@@ -62,6 +62,12 @@ int LevelSelection::finishedLevels() {
     return count;
 }
 
+std::string LevelSelection::displayName(const std::string& scene) {
+    std::string shown = scene;
+    std::replace(shown.begin(), shown.end(), '_', ' ');
+    return shown;
+}
+
 void LevelSelection::Initialization() {
     if (LvlBtn) LvlBtn->interactable = true;
     Cur_level = GlobalValues::storedZentleLevel();
@@ -108,6 +114,7 @@ void LevelSelection::Initialization() {
             }
         }
     }
+    if (m_levelCellsShown) scaleRowChildren(Content.get(), 3, 1, true);
 }
 
 Object* LevelSelection::makeRow(const Value& entry, Object* parent, int row, const char* what) {
@@ -170,7 +177,7 @@ void LevelSelection::CheckMiniGames() {
             const std::string& scene = Mini_Scene[size_t(k)];
             cell->tag = "MiniGame";
             cell->name = std::to_string(k);
-            setLabel(cell, scene);
+            setLabel(cell, displayName(scene));  // the scene keeps its name for loading
             Handle<Object> self(cell);
             buttonOf(cell)->onClick.add([this, self] {
                 if (self) Selection(self.get());
@@ -183,6 +190,13 @@ void LevelSelection::CheckMiniGames() {
                 }
         }
     }
+    if (MiniHint) {
+        bool allOpen = true;
+        for (int k = 0; k < entries; ++k)
+            if (Prefs::getInt("MiniGame" + std::to_string(k), 0) != 1) allOpen = false;
+        MiniHint->setActive(!allOpen);
+    }
+    if (m_miniCellsShown) scaleRowChildren(MiniContent.get(), 2, 1, true);
 }
 
 void LevelSelection::Selection() {
@@ -237,12 +251,22 @@ void LevelSelection::CellAnim() {
         ScrollRect->stopMovement();
         ScrollRect->setVerticalNormalizedPosition(GlobalValues::scrollPos());
     }
+    m_levelCellsShown = true;
     scaleRowChildren(Content.get(), 3, 1, true);
 }
 
-void LevelSelection::OnClosePnl() { scaleRowChildren(Content.get(), 3, 0, false); }
-void LevelSelection::MiniCellAnim() { scaleRowChildren(MiniContent.get(), 2, 1, true); }
-void LevelSelection::OnCloseMiniPnl() { scaleRowChildren(MiniContent.get(), 2, 0, false); }
+void LevelSelection::OnClosePnl() {
+    m_levelCellsShown = false;
+    scaleRowChildren(Content.get(), 3, 0, false);
+}
+void LevelSelection::MiniCellAnim() {
+    m_miniCellsShown = true;
+    scaleRowChildren(MiniContent.get(), 2, 1, true);
+}
+void LevelSelection::OnCloseMiniPnl() {
+    m_miniCellsShown = false;
+    scaleRowChildren(MiniContent.get(), 2, 0, false);
+}
 
 void LevelSelection::bind(Binder<LevelSelection>& b) {
     b.field("CurLevelIcon", &LevelSelection::CurLevelIcon)
@@ -254,6 +278,7 @@ void LevelSelection::bind(Binder<LevelSelection>& b) {
         .field("Cell_1", &LevelSelection::Cell_1)
         .field("Mini_Scene", &LevelSelection::Mini_Scene)
         .field("LvlBtn", &LevelSelection::LvlBtn)
+        .field("MiniHint", &LevelSelection::MiniHint)
         .field("RowSpacing", &LevelSelection::RowSpacing)
         .field("ContentPadding", &LevelSelection::ContentPadding)
         .op("CellAnim", &LevelSelection::CellAnim)

@@ -35,6 +35,8 @@ public:
     int miniGame_Offset = 0;
     std::vector<std::string> Mini_Scene{"Spa", "Dress_Up", "Make_Up", "Coloring"};
     Ref<Button> LvlBtn;
+    /// The mini-game panel's line that more games open with progress; hidden once all are open.
+    Ref<Object> MiniHint;
     // Layout of the rows inside their content (the engine has no layout groups).
     float RowSpacing = 0;
     float ContentPadding = 0;
@@ -54,6 +56,8 @@ public:
     static int threshold(int offset, int k) { return offset * (k + 1) - k; }
     /// Finished levels: models 0 .. LeftPuzzleModels-1 with their completion key set.
     static int finishedLevels();
+    /// The name a mini-game cell shows for a scene name: "Dress_Up" reads "Dress Up".
+    static std::string displayName(const std::string& scene);
 
     void Awake() override;
     void Start() override;
@@ -63,6 +67,9 @@ private:
     Object* makeRow(const Value& entry, Object* parent, int row, const char* what);
     void openSelected();
     void scaleRowChildren(Object* content, int count, float to, bool animate);
+    // The panels asked for their cells before the grids were built: the cells pop in when built.
+    bool m_levelCellsShown = false;
+    bool m_miniCellsShown = false;
 };
 
 }  // namespace zentle

@@ -229,3 +229,70 @@ TEST_F(LevelSelectionTest, HomeLevelTableMatchesTheGameSceneAndOpensBuiltLevels)
 }
 
 }  // namespace
+
+namespace {
+
+// The mini-game panel opened before the grids exist (they are built 2 s into the visit): its
+// cells pop in as soon as they are built, and they take taps.
+class EarlyMiniPanel : public LevelSelectionTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(EarlyMiniPanel, CellsPopInWhenBuiltAndCanBeTapped) {
+    enterHome(false);
+    run(GetParam());
+    tap(kMiniButton);
+    ASSERT_TRUE(at(kMiniPnl)->activeInHierarchy());
+    run(3.5);
+    ASSERT_EQ(miniContent()->childCount(), 3u);
+    for (Object* row : miniContent()->children())
+        for (size_t j = 0; j < 2; ++j) {
+            if (!row->child(j)->activeSelf()) continue;  // the spare cell beside the odd last game
+            EXPECT_NEAR(row->child(j)->localScale().x, 1, 1e-3) << row->child(j)->path();
+        }
+    tap(miniContent()->child(0)->child(1));  // Dress_Up
+    run(0.3);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Dress_Up");
+}
+
+// Opened 0.3 s or 0.9 s in: the cells' pop-in (1 s after the opening) is due before the build.
+INSTANTIATE_TEST_SUITE_P(Moments, EarlyMiniPanel, ::testing::Values(0.3, 0.9));
+
+TEST_F(LevelSelectionTest, AMiniPanelClosedBeforeItsCellsArriveStaysEmptyUntilOpenedAgain) {
+    enterHome(false);
+    run(0.3);
+    tap(kMiniButton);
+    run(0.3);
+    tap(std::string(kMiniPnl) + "/Close");
+    run(3);
+    for (Object* row : miniContent()->children())
+        for (size_t j = 0; j < 2; ++j) EXPECT_EQ(row->child(j)->localScale().x, 0) << row->child(j)->path();
+    tap(kMiniButton);
+    run(2.5);
+    EXPECT_NEAR(miniContent()->child(0)->child(0)->localScale().x, 1, 1e-3);
+}
+
+TEST_F(LevelSelectionTest, MiniGameCellsShowReadableNamesAndOpenTheirScenes) {
+    enterHome();
+    struct Case { int k; const char* shown; };
+    const Case cases[] = {{0, "Spa"}, {1, "Dress Up"}, {2, "Make Up"}, {3, "Coloring"}, {4, "Runner"}};
+    for (const Case& c : cases) {
+        Object* cell = miniContent()->child(size_t(c.k / 2))->child(size_t(c.k % 2));
+        EXPECT_EQ(label(cell), c.shown);
+        EXPECT_EQ(cell->name, std::to_string(c.k)) << "the cell still finds its scene by its place";
+    }
+}
+
+TEST_F(LevelSelectionTest, ThePromiseOfNewGamesGoesOnceEveryMiniGameIsOpen) {
+    struct Case { int unlocked; bool lineShown; };
+    const Case cases[] = {{0, true}, {4, true}, {5, false}};
+    for (const Case& c : cases) {
+        for (int k = 0; k < 5; ++k) Prefs::setInt("MiniGame" + std::to_string(k), k < c.unlocked ? 1 : 0);
+        enterHome();
+        tap(kMiniButton);
+        run(2.5);
+        Object* line = engine.findPath(std::string(kMiniPnl) + "/Hint");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->activeInHierarchy(), c.lineShown) << c.unlocked << " open";
+    }
+}
+
+}  // namespace
