@@ -1,6 +1,7 @@
 #include "state/global_values.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 #include "platform/prefs.h"
@@ -13,8 +14,14 @@ int GlobalValues::Hints() { return Prefs::getInt("HintCount", 2); }
 void GlobalValues::Hints(int value) { Prefs::setInt("HintCount", value); }
 int GlobalValues::isSound() { return Prefs::getInt("IsSoundOn", 1); }
 void GlobalValues::isSound(int value) { Prefs::setInt("IsSoundOn", value); }
-float GlobalValues::scrollPos() { return Prefs::getFloat("ScrollPosition", 1.f); }
-void GlobalValues::scrollPos(float value) { Prefs::setFloat("ScrollPosition", value); }
+// A stored position that is not a finite number (an edited or damaged file) reads as absent.
+float GlobalValues::scrollPos() {
+    const float v = Prefs::getFloat("ScrollPosition", 1.f);
+    return std::isfinite(v) ? v : 1.f;
+}
+void GlobalValues::scrollPos(float value) {
+    if (std::isfinite(value)) Prefs::setFloat("ScrollPosition", value);
+}
 int GlobalValues::NolvlCompleted() { return Prefs::getInt("NolvlCompleted", 0); }
 void GlobalValues::NolvlCompleted(int value) { Prefs::setInt("NolvlCompleted", value); }
 

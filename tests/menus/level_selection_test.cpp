@@ -1,6 +1,8 @@
 // The level and mini-game grids on the real home scene.
 #include "menus/home_fixture.h"
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/ui/button.h"
@@ -294,5 +296,45 @@ TEST_F(LevelSelectionTest, ThePromiseOfNewGamesGoesOnceEveryMiniGameIsOpen) {
         EXPECT_EQ(line->activeInHierarchy(), c.lineShown) << c.unlocked << " open";
     }
 }
+
+}  // namespace
+
+namespace {
+
+// A stored scroll position that is not a finite number (an edited or damaged profile) opens the
+// grid at the top, and the grid keeps scrolling; the bad value is not written back.
+class BadScrollPosition : public LevelSelectionTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(BadScrollPosition, TheGridOpensAtTheTopAndScrolls) {
+    Prefs::setFloat("ScrollPosition", GetParam());
+    enterHome();
+    tap(kLevelsButton);
+    run(1.6);
+    auto* scroll = LevelSelection::instance->ScrollRect.get();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-4);
+    const Vec3 content = LevelSelection::instance->Content->localPosition();
+    EXPECT_TRUE(std::isfinite(content.x) && std::isfinite(content.y)) << content.x << ", " << content.y;
+
+    // The first row is on screen and opens its level.
+    Object* first = LevelSelectionTest::content()->child(0)->child(0);
+    Vec3 c[4];
+    first->ensureRect().worldCorners(c);
+    EXPECT_GT(c[0].y, 0);
+    EXPECT_LT(c[2].y, 1920);
+    scroll->setVerticalNormalizedPosition(0.5f);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.5f, 1e-3) << "the grid still scrolls";
+    scroll->setVerticalNormalizedPosition(1);
+    tap(first);
+    run(0.3);
+    EXPECT_EQ(SceneManager::activeSceneName(), "ZentleLeft");
+    EXPECT_EQ(GlobalValues::CurLevelSelected, 0);
+    EXPECT_NEAR(Prefs::getFloat("ScrollPosition", -1), 1, 1e-4) << "a real position replaces the bad one";
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, BadScrollPosition,
+                         ::testing::Values(std::numeric_limits<float>::quiet_NaN(),
+                                           std::numeric_limits<float>::infinity(),
+                                           -std::numeric_limits<float>::infinity()));
 
 }  // namespace

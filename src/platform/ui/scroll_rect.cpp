@@ -84,7 +84,8 @@ float ScrollRect::verticalNormalizedPosition() const {
 
 void ScrollRect::setVerticalNormalizedPosition(float v) {
     Bounds b;
-    if (!bounds(b) || b.content.h <= b.view.h) return;
+    // A position that is not a number would carry the content off to nowhere for good.
+    if (!std::isfinite(v) || !bounds(b) || b.content.h <= b.view.h) return;
     const float wantMin = b.view.y - clamp01(v) * (b.content.h - b.view.h);
     m_velocity.y = 0;
     const bool was = vertical;
@@ -102,7 +103,7 @@ float ScrollRect::horizontalNormalizedPosition() const {
 
 void ScrollRect::setHorizontalNormalizedPosition(float h) {
     Bounds b;
-    if (!bounds(b) || b.content.w <= b.view.w) return;
+    if (!std::isfinite(h) || !bounds(b) || b.content.w <= b.view.w) return;
     const float wantMin = b.view.x - clamp01(h) * (b.content.w - b.view.w);
     m_velocity.x = 0;
     const bool was = horizontal;
