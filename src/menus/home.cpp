@@ -67,8 +67,10 @@ void Home::soundController() {
     Prefs::setInt("IsSoundOn", on ? 1 : 0);
 }
 
+// Back closes the topmost panel first: the share panel lies over everything of the home screen.
 void Home::Update() {
     if (!Device::get().backKeyPressed()) return;
+    if (SharePanel::closeOnBack()) return;
     if (CurPnl && CurPnl->activeInHierarchy()) closeCurrent();
     else if (!(ExitPnl && ExitPnl->activeInHierarchy())) openPanel(ExitPnl.get());
 }

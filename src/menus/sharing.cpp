@@ -175,6 +175,13 @@ void SharePanel::Close() {
     object().setActive(false);
 }
 
+bool SharePanel::closeOnBack() {
+    SharePanel* panel = instance.get();
+    if (!panel || !panel->object().activeInHierarchy()) return false;
+    panel->Close();
+    return true;
+}
+
 void SharePanel::setFolderOpener(std::function<void(const std::string&)> opener) { folderOpener() = std::move(opener); }
 
 void SharePanel::bind(Binder<SharePanel>& b) {

@@ -74,6 +74,9 @@ public:
     /// folder as its one argument, never through a shell, and never any other folder.
     void OpenFolder();
     void Close();
+    /// The back key's turn: closes the panel when it is open, and says whether it did (the back
+    /// press is then used up; nothing under the panel should act on it).
+    static bool closeOnBack();
     /// Replaces the folder opener (tests record instead of launching); null restores xdg-open.
     static void setFolderOpener(std::function<void(const std::string&)> opener);
 

@@ -237,3 +237,26 @@ TEST_F(HomeTest, ShareWithoutASharingComponentOnlyLogs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Back closes the topmost panel first: the share panel, then (with nothing open) the exit question.
+TEST_F(HomeTest, BackClosesTheSharePanelBeforeAnythingElse) {
+    enterHome();
+    tap("HomeCanvas/SafeArea/LowerBar/Share");
+    run(0.5);
+    ASSERT_NE(SharePanel::instance.get(), nullptr);
+    ASSERT_TRUE(SharePanel::instance->object().activeInHierarchy());
+    back();
+    run(0.5);
+    EXPECT_FALSE(SharePanel::instance->object().activeInHierarchy());
+    EXPECT_FALSE(at(kExitPnl)->activeInHierarchy()) << "the exit question must not open under the share panel";
+    back();
+    run(1);
+    EXPECT_TRUE(at(kExitPnl)->activeInHierarchy());
+    back();
+    run(1);
+    EXPECT_FALSE(at(kExitPnl)->activeInHierarchy());
+}
+
+}  // namespace
