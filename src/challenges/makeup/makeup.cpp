@@ -3,6 +3,8 @@
 #include "challenges/makeup/makeup.h"
 
 #include <algorithm>
+#include <ctime>
+#include <filesystem>
 
 #include "level/transition_effect.h"
 #include "menus/sharing.h"
@@ -15,6 +17,7 @@
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/screen.h"
+#include "platform/services/device.h"
 #include "platform/services/gallery.h"
 #include "platform/time.h"
 #include "platform/tween.h"
@@ -41,6 +44,31 @@ void setActive(Object* o, bool on) {
 
 void setActiveAll(const std::vector<Ref<Object>>& list, bool on) {
     for (auto& r : list) setActive(r.get(), on);
+}
+
+// The painted mascara follows the upper lashes of open eyes: while the lids are down (a blink,
+// the eye-shade and blush brushes) it is not drawn, or it would float above the closed eyes.
+void showMascara(bool eyesOpen) {
+    if (MakeupPaint* m = MakeupPaint::Instance.get())
+        if (m->texMR) m->texMR->setEnabled(eyesOpen);
+}
+
+// A gallery keeps every picture: each save gets a name of its own, from the time and a number
+// that grows past any picture of that name already in the desktop gallery folder.
+std::string newPictureName() {
+    char when[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    std::strftime(when, sizeof when, "%Y-%m-%d %H-%M-%S", &tm);
+    static int number = 0;
+    const std::string dir = Device::get().dataDir();
+    for (;;) {
+        const std::string name = std::string("Zentle Make Up ") + when + " " + std::to_string(++number);
+        std::error_code ec;
+        if (dir.empty() || !std::filesystem::exists(std::filesystem::path(dir) / "Gallery" / Gallery::fileNameFor(name), ec))
+            return name;
+    }
 }
 
 /// The sprite an object shows, whichever renderer it has.
@@ -100,7 +128,7 @@ void MakeUp::Awake() {
     } else {
         if (music) music->clip = sound->MakeUp;
         if (Model) Model->setLocalScale({0.65f, 0.65f, 1});
-        SettingDressUpPanel();
+        frameMakeUp();
         Unlock_Items();
     }
     setActive(Hint_btn.get(), false);
@@ -143,13 +171,17 @@ void MakeUp::OnDestroy() {
     }
 }
 
+// The hand-over belongs to the dress-up scene only; anywhere else it does nothing.
 void MakeUp::SettingDressUpPanel() {
-    if (SceneManager::activeSceneName() == "Dress_Up") {
-        dressup = object().sendMessage("OnDressUp");
-        if (!dressup) Log::line("MakeUp: no dress-up controller on the main camera.");
-        makeUpBG = spriteOf(background.get());
-        return;
-    }
+    if (SceneManager::activeSceneName() != "Dress_Up") return;
+    dressup = object().sendMessage("OnDressUp");
+    if (!dressup) Log::line("MakeUp: no dress-up controller on the main camera.");
+    makeUpBG = spriteOf(background.get());
+}
+
+// The make-up scene's own framing at start: its backdrop, its buttons, the cameras on the face
+// and the lenses' plate.
+void MakeUp::frameMakeUp() {
     if (makeUpBG) setSpriteOf(background.get(), makeUpBG);
     if (MakeUpButtons) MakeUpButtons->setLocalScale({1, 1, 1});
     for (auto& c : camera) {
@@ -510,12 +542,14 @@ void MakeUp::BlinkEyeStart() { BlinkEye(); }
 void MakeUp::BlinkEye() {
     setActiveAll(openEyeItems, false);
     setActiveAll(closeEyeItems, true);
+    showMascara(false);
     Invoke("OpenEyes", 0.2f);
 }
 
 void MakeUp::OpenEyes() {
     setActiveAll(openEyeItems, true);
     setActiveAll(closeEyeItems, false);
+    showMascara(true);
 }
 
 void MakeUp::BlinkEyesFastly() {
@@ -540,6 +574,7 @@ void MakeUp::ClosedEyes(bool closed) {
         if (toasting) Invoke("ShowToast", 0.2f);
         setActiveAll(openEyeItems, false);
         if (!closeEyeItems.empty()) setActive(closeEyeItems[0].get(), true);
+        showMascara(false);
     } else {
         CancelInvoke("BlinkEyeStart");  // one blinking rhythm, however often the brush comes back
         InvokeRepeating("BlinkEyeStart", 0.5f, (float)m_blinkEvery);
@@ -551,6 +586,7 @@ void MakeUp::DontBlickEyes(bool dontBlink) {
         CancelInvoke("BlinkEyeStart");
         setActiveAll(openEyeItems, true);
         if (!closeEyeItems.empty()) setActive(closeEyeItems[0].get(), false);
+        showMascara(true);
     } else {
         CancelInvoke("BlinkEyeStart");
         InvokeRepeating("BlinkEyeStart", (float)m_blinkEvery, 7);
@@ -629,7 +665,10 @@ void MakeUp::captureThen(bool share) {
     setActive(cnvasForDisable.get(), false);
     StartCoroutine(Capture(share));
     Invoke("CanvasUseable", 0.2f);
-    if (!share) Invoke("ShowToast", 0.2f);
+    if (!share) {
+        m_saved = SaveResult::Pending;
+        Invoke("ShowToast", 0.2f);
+    }
 }
 
 Routine MakeUp::Capture(bool share) {
@@ -637,6 +676,7 @@ Routine MakeUp::Capture(bool share) {
     ss = Screen::capture();
     if (!ss) {
         Log::line("MakeUp: the screen could not be captured.");
+        if (!share) m_saved = SaveResult::Failed;
         co_return;
     }
     for (auto& px : ss->mutablePixels()) px.a = 255;  // a plain RGB picture
@@ -645,13 +685,18 @@ Routine MakeUp::Capture(bool share) {
         if (auto* t = object().get<Test>()) t->ShareScreenshotWithText(ss);
         else Log::line("Sharing component is missing!");
     } else {
-        Gallery::get().saveImage(*ss, "Zentle Make Up");
+        const bool saved = !Gallery::get().saveImage(*ss, newPictureName()).empty();
+        if (!saved) Log::line("MakeUp: the picture was not saved to the gallery.");
+        m_saved = saved ? SaveResult::Saved : SaveResult::Failed;
     }
 }
 
 void MakeUp::CanvasUseable() { setActive(cnvasForDisable.get(), true); }
 
-void MakeUp::ShowToast() { ToastCalled("Image Successfully Save To Gallery"); }
+// The toast tells what happened to the picture: a save that failed is never shown as a success.
+void MakeUp::ShowToast() {
+    ToastCalled(m_saved == SaveResult::Saved ? "Image Successfully Save To Gallery" : "Picture not saved");
+}
 
 void MakeUp::ToastCalled(const std::string& text) {
     if (!toast) toast.reset(Engine::get().findWithTag("Toast"));
