@@ -646,6 +646,67 @@ Routine MakeUp::Indication() {
 // --- Tick, save, share, toast --------------------------------------------------------------------
 
 void MakeUp::On_tick_Click() {
+    // The dress-up's result card would cover the finished outfit: the card shows a picture of the
+    // whole figure instead of a face, taken just before it comes in.
+    if (dressup) {
+        if (!m_finishing) StartCoroutine(FinishWithFigure());
+        return;
+    }
+    showResult();
+}
+
+Routine MakeUp::FinishWithFigure() {
+    m_finishing = true;
+    object().sendMessage("ShowWholeFigure");
+    setActive(cnvasForDisable.get(), false);
+    co_await wait::endOfFrame();
+    std::shared_ptr<Sprite> picture = figurePicture(Screen::capture());
+    setActive(cnvasForDisable.get(), true);
+    showResult();
+    if (picture && Effect && Effect->emoji) Effect->emoji->sprite = picture;
+    m_finishing = false;
+}
+
+// A square cut of the frame around everything the figure shows, with a little room about it.
+std::shared_ptr<Sprite> MakeUp::figurePicture(const std::shared_ptr<Texture>& frame) const {
+    Camera* cam = object().get<Camera>();
+    if (!frame || !cam || !Model) return nullptr;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    std::vector<Object*> todo{Model.get()};
+    while (!todo.empty()) {
+        Object* o = todo.back();
+        todo.pop_back();
+        if (!o->activeInHierarchy()) continue;
+        for (Object* c : o->children()) todo.push_back(c);
+        auto* sr = o->get<SpriteRenderer>();
+        if (!sr || !sr->enabled() || !sr->sprite || sr->color.a < 0.05f) continue;
+        const Rect b = sr->localBounds();
+        for (Vec2 corner : {b.min(), b.max(), Vec2{b.x, b.y + b.h}, Vec2{b.x + b.w, b.y}}) {
+            const Vec3 s = cam->worldToScreenPoint(o->localToWorld().transformPoint({corner.x, corner.y, 0}));
+            x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+        }
+    }
+    if (x1 <= x0 || y1 <= y0) return nullptr;
+    // Canvas units to the frame's pixels.
+    const float sx = (float)frame->width() / kCanvasWidth, sy = (float)frame->height() / kCanvasHeight;
+    const float side = std::max((x1 - x0) * sx, (y1 - y0) * sy) * 1.08f;
+    // A figure taller than the screen is wide keeps its whole height; the frame's edge pixels
+    // carry the backdrop on out to the square's sides.
+    const int n = std::max(1, std::min((int)side, std::max(frame->width(), frame->height())));
+    const float cx = (x0 + x1) / 2 * sx, cy = (y0 + y1) / 2 * sy;
+    const int left = (int)(cx - (float)n / 2), bottom = (int)(cy - (float)n / 2);
+    auto picture = Texture::create(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            Color32 c = frame->getPixel(std::clamp(left + x, 0, frame->width() - 1), std::clamp(bottom + y, 0, frame->height() - 1));
+            c.a = 255;
+            picture->setPixel(x, y, c);
+        }
+    picture->apply();
+    return Sprite::create(picture);
+}
+
+void MakeUp::showResult() {
     if (!Effect) Effect.reset(TransitionEffect::instance.get());
     if (!Effect) {
         Log::line("MakeUp: no transition controller, the result screen cannot show.");

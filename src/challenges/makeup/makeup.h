@@ -179,6 +179,10 @@ private:
     Routine LipsAnimation();
     Routine Indication();
     Routine Capture(bool share);
+    Routine FinishWithFigure();
+    void showResult();
+    std::shared_ptr<Sprite> figurePicture(const std::shared_ptr<Texture>& frame) const;
+    bool m_finishing = false;
     Routine ToastFade();
 
     int m_blinkEvery = 3;
