@@ -12,6 +12,7 @@
 #include "platform/services/ads.h"
 #include "platform/time.h"
 #include "platform/tween.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "runner/player.h"
 
@@ -21,6 +22,15 @@ constexpr const char* kBestKey = "BestScoreATW";
 constexpr double kSpeedPeriod = 2.0;  // seconds of the physics clock between speed draws
 
 Player* characterOf(const Ref<Animator>& a) { return a ? a->get<Player>() : nullptr; }
+
+// While the panel fades out after a second chance the prompt is already shown under it: the
+// fading shade and card must let the player's taps through to it.
+void letTapsThrough(Object* panel, bool through) {
+    if (!panel) return;
+    CanvasGroup* g = panel->get<CanvasGroup>();
+    if (!g) g = panel->add<CanvasGroup>();
+    g->blocksRaycasts = !through;
+}
 }  // namespace
 
 int AroundTheWorld::BestScoreATW() { return Prefs::getInt(kBestKey, 0); }
@@ -109,6 +119,7 @@ void AroundTheWorld::openGameOverPanel() {
     }
     if (GameOverPnl->childCount() > 0) animationController.reset(GameOverPnl->child(0)->get<Animator>());
     m_closing = false;
+    letTapsThrough(GameOverPnl.get(), false);
     GameOverPnl->setActive(true);
     FadeAnim(0);
     tween::value(GameOverPnl.get(), 0, 0.75f, 2).ease("linear").onUpdate(this, "FadeAnim");
@@ -137,6 +148,7 @@ void AroundTheWorld::RewardEarned(bool isdone) {
     m_closing = true;
     if (SoundsManager* s = SoundsManager::controller.get()) s->panelSound();
     if (animationController) animationController->setBool("ClosePanel", true);
+    letTapsThrough(GameOverPnl.get(), true);
     if (GameOverPnl)
         tween::value(GameOverPnl.get(), 0.75f, 0, 1).ease("linear").onUpdate(this, "FadeAnim").onComplete(this, "Deactive_Pnl");
     if (TapToPlayObj) TapToPlayObj->setActive(true);
@@ -155,7 +167,8 @@ void AroundTheWorld::closeGameOVerpanel() {
         Log::line("There is no transition canvas to show the runner's result.");
         return;
     }
-    t->isGameOver = Score < BestScoreATW();
+    // A run that scored nothing is never a success, even while the best is still 0.
+    t->isGameOver = Score <= 0 || Score < BestScoreATW();
     t->EffectType("OnComplete");
 }
 

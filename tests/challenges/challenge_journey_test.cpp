@@ -30,12 +30,15 @@ void PrintTo(const Challenge& c, std::ostream* os) { *os << c.scene; }
 std::string nameOf(const ::testing::TestParamInfo<Challenge>& info) { return info.param.scene; }
 
 // Each challenge's own way to its end: the last spa step, the tick, the colouring's done, the
-// runner's game-over panel closed.
+// runner's game-over panel closed after a run that scored (a run of no points is a failure).
 void finish(const std::string& scene) {
     if (scene == "Spa") Spa::instance->NextScene();
     else if (scene == "Coloring") ColoringManager::instance->done();
-    else if (scene == "Runner") Engine::get().findObjectOfType<AroundTheWorld>()->closeGameOVerpanel();
-    else MakeUp::instance->On_tick_Click();
+    else if (scene == "Runner") {
+        AroundTheWorld* runner = Engine::get().findObjectOfType<AroundTheWorld>();
+        runner->IncreaseScore();
+        runner->closeGameOVerpanel();
+    } else MakeUp::instance->On_tick_Click();
 }
 
 // The challenge's own coin counter, where it has one.

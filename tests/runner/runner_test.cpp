@@ -218,7 +218,8 @@ TEST_P(RunnerCloseTest, ContinueShowsTheResultFailedBelowTheBest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, RunnerCloseTest,
-                         ::testing::Values(CloseCase{5, 3, true, "Level Failed"}, CloseCase{0, 0, false, "Level Complete"},
+                         ::testing::Values(CloseCase{5, 3, true, "Level Failed"}, CloseCase{0, 0, true, "Level Failed"},
+                                           CloseCase{3, 0, true, "Level Failed"}, CloseCase{0, 1, false, "Level Complete"},
                                            CloseCase{4, 4, false, "Level Complete"}),
                          [](const ::testing::TestParamInfo<CloseCase>& info) {
                              return "best" + std::to_string(info.param.storedBest) + "_score" +
@@ -252,6 +253,45 @@ TEST_F(RunnerTest, SecondChanceKeepsTheScoreAndRunsOn) {
     EXPECT_TRUE(gm->GameStart);
     playWell(4);
     EXPECT_GT(gm->Score, scored) << "and counts on from there";
+}
+
+TEST_F(RunnerTest, ARunWithoutAJumpFailsAndPaysNothingOnAFreshProfile) {
+    enterRunner();
+    Prefs::setInt("Coins", 10);
+    crashToPanel();
+    ASSERT_EQ(gm->Score, 0);
+    run(2);
+    tap("Canvas/GameOverPnl/Card/Continue");
+    EXPECT_TRUE(effect->isGameOver);
+    EXPECT_EQ(resultTitle(), "Level Failed");
+    EXPECT_EQ(Prefs::getInt("Coins", 0), 10);
+}
+
+TEST_F(RunnerTest, TheFirstTapOnThePromptAfterASecondChanceStartsTheRun) {
+    enterRunner();
+    crashToPanel();
+    run(2);
+    tap("Canvas/GameOverPnl/Card/SecondChance");
+    ASSERT_TRUE(runUntil([&] { return !Ads::get().isShowing(); }, Ads::kAdSeconds + 0.5));
+    ASSERT_TRUE(at("Canvas/TapToPlay")->activeSelf());
+    // At once, with the shade still fading, and again when it is nearly gone.
+    for (double wait : {0.0, 0.8}) {
+        SCOPED_TRACE(wait);
+        run(wait);
+        ASSERT_TRUE(panel()->activeSelf()) << "the shade is still fading";
+        tap("Canvas/TapToPlay");
+        EXPECT_TRUE(gm->GameStart) << "the prompt takes the tap";
+        EXPECT_FALSE(at("Canvas/TapToPlay")->activeSelf());
+        if (gm->GameStart) break;
+    }
+    run(1);
+    EXPECT_FALSE(panel()->activeSelf());
+    // The next game over catches taps again: its buttons work.
+    ASSERT_TRUE(runUntil([&] { return !gm->GameStart; }, 8));
+    ASSERT_TRUE(runUntil([&] { return panel()->activeSelf(); }, 3));
+    run(2);
+    tap("Canvas/GameOverPnl/Card/Continue");
+    EXPECT_FALSE(panel()->activeSelf());
 }
 
 TEST_F(RunnerTest, SecondChanceWithoutAVideoSaysSoAndKeepsThePanel) {

@@ -144,11 +144,15 @@ def screen():
                 "Image", sprite="Art/UI/bar_fill", imageType="Filled", fillMethod="Horizontal", fillOrigin=0,
                 fillAmount=0, raycastTarget=False)])]),
     ]
-    popup = obj("Welcome", tag="PopUpManu", rect=rect(0, 40, 820, 560), components=[image("Art/UI/panel", True)], children=[
-        obj("Title", rect=rect(0, 170, 760, 100), components=[text("Dress her up!", 64)]),
-        obj("Note", rect=rect(0, 40, 720, 140), components=[
+    # The intro is modal: a shade over the whole screen takes every tap that misses its card's
+    # button, so nothing under it (the category bar) reacts while it shows.
+    popup = obj("Welcome", tag="PopUpManu", rect={"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+                components=[image("Art/UI/square", True, "#3B335540")], children=[
+        obj("Card", rect=rect(0, 40, 820, 560), components=[image("Art/UI/panel", True)]),
+        obj("Title", rect=rect(0, 210, 760, 100), components=[text("Dress her up!", 64)]),
+        obj("Note", rect=rect(0, 80, 720, 140), components=[
             text("Pick a category below,\nthen tap an item to try it on.", 36, "#3B3355CC")]),
-        obj("Go", rect=rect(0, -160, 400, 140), components=[image("Art/UI/button_green", True), button("HidePopUpManu")],
+        obj("Go", rect=rect(0, -120, 400, 140), components=[image("Art/UI/button_green", True), button("HidePopUpManu")],
             children=[obj("Label", rect=rect(0, 8, 360, 120), components=[text("Let's go!", 54, "#FFFFFF")])]),
     ])
     return obj("Canvas", components=[comp("Canvas", sortingOrder=0)], children=[
@@ -168,6 +172,7 @@ MAKEUP_FIELDS = {
     "modelLips": "Model/Figure/Lips",
     "click": "Canvas/UI/Tick",
     "background": "Backdrop",
+    "cnvasForDisable": "Canvas/UI",
 }
 
 

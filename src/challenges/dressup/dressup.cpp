@@ -124,7 +124,6 @@ void Dressup::CheckToUnlockItems() {
         }
         Object* list = itemList(c);
         const size_t n = list ? list->childCount() : 0;
-        Log::line("n value is : " + std::to_string(n));
         for (size_t i = 0; i < n; ++i)
             if (i < entries.size() && entries[i] == "0")
                 if (Object* lock = list->child(i)->child(0)) lock->setActive(false);
@@ -221,6 +220,15 @@ void Dressup::PixleArt() {
 }
 
 void Dressup::WatchAdToUnlockItem() { HidePopUpManu(); }
+
+void Dressup::ShowWholeFigure() {
+    for (auto& cam : makeUpCams) {
+        if (!cam) continue;
+        tween::stopAll(&cam->object());
+        cam->orthographicSize = 15;
+        cam->object().setPosition({0, -12, -10});
+    }
+}
 
 void Dressup::HideLowerBar() {
     if (lowerBar) lowerBar->setActive(false);
@@ -568,6 +576,7 @@ void Dressup::bind(Binder<Dressup>& b) {
         .op("PixleArt", &Dressup::PixleArt)
         .op("WatchAdToUnlockItem", &Dressup::WatchAdToUnlockItem)
         .op("HidePopUpManu", &Dressup::HidePopUpManu)
+        .op("ShowWholeFigure", &Dressup::ShowWholeFigure)
         .op("HideLowerBar", &Dressup::HideLowerBar)
         .op("DressSelected", &Dressup::DressSelected)
         .op("TopSelected", &Dressup::TopSelected)

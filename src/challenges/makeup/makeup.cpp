@@ -3,6 +3,8 @@
 #include "challenges/makeup/makeup.h"
 
 #include <algorithm>
+#include <ctime>
+#include <filesystem>
 
 #include "level/transition_effect.h"
 #include "menus/sharing.h"
@@ -15,6 +17,7 @@
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/screen.h"
+#include "platform/services/device.h"
 #include "platform/services/gallery.h"
 #include "platform/time.h"
 #include "platform/tween.h"
@@ -41,6 +44,31 @@ void setActive(Object* o, bool on) {
 
 void setActiveAll(const std::vector<Ref<Object>>& list, bool on) {
     for (auto& r : list) setActive(r.get(), on);
+}
+
+// The painted mascara follows the upper lashes of open eyes: while the lids are down (a blink,
+// the eye-shade and blush brushes) it is not drawn, or it would float above the closed eyes.
+void showMascara(bool eyesOpen) {
+    if (MakeupPaint* m = MakeupPaint::Instance.get())
+        if (m->texMR) m->texMR->setEnabled(eyesOpen);
+}
+
+// A gallery keeps every picture: each save gets a name of its own, from the time and a number
+// that grows past any picture of that name already in the desktop gallery folder.
+std::string newPictureName() {
+    char when[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    std::strftime(when, sizeof when, "%Y-%m-%d %H-%M-%S", &tm);
+    static int number = 0;
+    const std::string dir = Device::get().dataDir();
+    for (;;) {
+        const std::string name = std::string("Zentle Make Up ") + when + " " + std::to_string(++number);
+        std::error_code ec;
+        if (dir.empty() || !std::filesystem::exists(std::filesystem::path(dir) / "Gallery" / Gallery::fileNameFor(name), ec))
+            return name;
+    }
 }
 
 /// The sprite an object shows, whichever renderer it has.
@@ -100,7 +128,7 @@ void MakeUp::Awake() {
     } else {
         if (music) music->clip = sound->MakeUp;
         if (Model) Model->setLocalScale({0.65f, 0.65f, 1});
-        SettingDressUpPanel();
+        frameMakeUp();
         Unlock_Items();
     }
     setActive(Hint_btn.get(), false);
@@ -143,13 +171,17 @@ void MakeUp::OnDestroy() {
     }
 }
 
+// The hand-over belongs to the dress-up scene only; anywhere else it does nothing.
 void MakeUp::SettingDressUpPanel() {
-    if (SceneManager::activeSceneName() == "Dress_Up") {
-        dressup = object().sendMessage("OnDressUp");
-        if (!dressup) Log::line("MakeUp: no dress-up controller on the main camera.");
-        makeUpBG = spriteOf(background.get());
-        return;
-    }
+    if (SceneManager::activeSceneName() != "Dress_Up") return;
+    dressup = object().sendMessage("OnDressUp");
+    if (!dressup) Log::line("MakeUp: no dress-up controller on the main camera.");
+    makeUpBG = spriteOf(background.get());
+}
+
+// The make-up scene's own framing at start: its backdrop, its buttons, the cameras on the face
+// and the lenses' plate.
+void MakeUp::frameMakeUp() {
     if (makeUpBG) setSpriteOf(background.get(), makeUpBG);
     if (MakeUpButtons) MakeUpButtons->setLocalScale({1, 1, 1});
     for (auto& c : camera) {
@@ -510,12 +542,14 @@ void MakeUp::BlinkEyeStart() { BlinkEye(); }
 void MakeUp::BlinkEye() {
     setActiveAll(openEyeItems, false);
     setActiveAll(closeEyeItems, true);
+    showMascara(false);
     Invoke("OpenEyes", 0.2f);
 }
 
 void MakeUp::OpenEyes() {
     setActiveAll(openEyeItems, true);
     setActiveAll(closeEyeItems, false);
+    showMascara(true);
 }
 
 void MakeUp::BlinkEyesFastly() {
@@ -540,6 +574,7 @@ void MakeUp::ClosedEyes(bool closed) {
         if (toasting) Invoke("ShowToast", 0.2f);
         setActiveAll(openEyeItems, false);
         if (!closeEyeItems.empty()) setActive(closeEyeItems[0].get(), true);
+        showMascara(false);
     } else {
         CancelInvoke("BlinkEyeStart");  // one blinking rhythm, however often the brush comes back
         InvokeRepeating("BlinkEyeStart", 0.5f, (float)m_blinkEvery);
@@ -551,6 +586,7 @@ void MakeUp::DontBlickEyes(bool dontBlink) {
         CancelInvoke("BlinkEyeStart");
         setActiveAll(openEyeItems, true);
         if (!closeEyeItems.empty()) setActive(closeEyeItems[0].get(), false);
+        showMascara(true);
     } else {
         CancelInvoke("BlinkEyeStart");
         InvokeRepeating("BlinkEyeStart", (float)m_blinkEvery, 7);
@@ -610,6 +646,67 @@ Routine MakeUp::Indication() {
 // --- Tick, save, share, toast --------------------------------------------------------------------
 
 void MakeUp::On_tick_Click() {
+    // The dress-up's result card would cover the finished outfit: the card shows a picture of the
+    // whole figure instead of a face, taken just before it comes in.
+    if (dressup) {
+        if (!m_finishing) StartCoroutine(FinishWithFigure());
+        return;
+    }
+    showResult();
+}
+
+Routine MakeUp::FinishWithFigure() {
+    m_finishing = true;
+    object().sendMessage("ShowWholeFigure");
+    setActive(cnvasForDisable.get(), false);
+    co_await wait::endOfFrame();
+    std::shared_ptr<Sprite> picture = figurePicture(Screen::capture());
+    setActive(cnvasForDisable.get(), true);
+    showResult();
+    if (picture && Effect && Effect->emoji) Effect->emoji->sprite = picture;
+    m_finishing = false;
+}
+
+// A square cut of the frame around everything the figure shows, with a little room about it.
+std::shared_ptr<Sprite> MakeUp::figurePicture(const std::shared_ptr<Texture>& frame) const {
+    Camera* cam = object().get<Camera>();
+    if (!frame || !cam || !Model) return nullptr;
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    std::vector<Object*> todo{Model.get()};
+    while (!todo.empty()) {
+        Object* o = todo.back();
+        todo.pop_back();
+        if (!o->activeInHierarchy()) continue;
+        for (Object* c : o->children()) todo.push_back(c);
+        auto* sr = o->get<SpriteRenderer>();
+        if (!sr || !sr->enabled() || !sr->sprite || sr->color.a < 0.05f) continue;
+        const Rect b = sr->localBounds();
+        for (Vec2 corner : {b.min(), b.max(), Vec2{b.x, b.y + b.h}, Vec2{b.x + b.w, b.y}}) {
+            const Vec3 s = cam->worldToScreenPoint(o->localToWorld().transformPoint({corner.x, corner.y, 0}));
+            x0 = std::min(x0, s.x), y0 = std::min(y0, s.y), x1 = std::max(x1, s.x), y1 = std::max(y1, s.y);
+        }
+    }
+    if (x1 <= x0 || y1 <= y0) return nullptr;
+    // Canvas units to the frame's pixels.
+    const float sx = (float)frame->width() / kCanvasWidth, sy = (float)frame->height() / kCanvasHeight;
+    const float side = std::max((x1 - x0) * sx, (y1 - y0) * sy) * 1.08f;
+    // A figure taller than the screen is wide keeps its whole height; the frame's edge pixels
+    // carry the backdrop on out to the square's sides.
+    const int n = std::max(1, std::min((int)side, std::max(frame->width(), frame->height())));
+    const float cx = (x0 + x1) / 2 * sx, cy = (y0 + y1) / 2 * sy;
+    const int left = (int)(cx - (float)n / 2), bottom = (int)(cy - (float)n / 2);
+    auto picture = Texture::create(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            Color32 c = frame->getPixel(std::clamp(left + x, 0, frame->width() - 1), std::clamp(bottom + y, 0, frame->height() - 1));
+            c.a = 255;
+            picture->setPixel(x, y, c);
+        }
+    picture->apply();
+    return Sprite::create(picture);
+}
+
+void MakeUp::showResult() {
     if (!Effect) Effect.reset(TransitionEffect::instance.get());
     if (!Effect) {
         Log::line("MakeUp: no transition controller, the result screen cannot show.");
@@ -629,7 +726,10 @@ void MakeUp::captureThen(bool share) {
     setActive(cnvasForDisable.get(), false);
     StartCoroutine(Capture(share));
     Invoke("CanvasUseable", 0.2f);
-    if (!share) Invoke("ShowToast", 0.2f);
+    if (!share) {
+        m_saved = SaveResult::Pending;
+        Invoke("ShowToast", 0.2f);
+    }
 }
 
 Routine MakeUp::Capture(bool share) {
@@ -637,6 +737,7 @@ Routine MakeUp::Capture(bool share) {
     ss = Screen::capture();
     if (!ss) {
         Log::line("MakeUp: the screen could not be captured.");
+        if (!share) m_saved = SaveResult::Failed;
         co_return;
     }
     for (auto& px : ss->mutablePixels()) px.a = 255;  // a plain RGB picture
@@ -645,13 +746,18 @@ Routine MakeUp::Capture(bool share) {
         if (auto* t = object().get<Test>()) t->ShareScreenshotWithText(ss);
         else Log::line("Sharing component is missing!");
     } else {
-        Gallery::get().saveImage(*ss, "Zentle Make Up");
+        const bool saved = !Gallery::get().saveImage(*ss, newPictureName()).empty();
+        if (!saved) Log::line("MakeUp: the picture was not saved to the gallery.");
+        m_saved = saved ? SaveResult::Saved : SaveResult::Failed;
     }
 }
 
 void MakeUp::CanvasUseable() { setActive(cnvasForDisable.get(), true); }
 
-void MakeUp::ShowToast() { ToastCalled("Image Successfully Save To Gallery"); }
+// The toast tells what happened to the picture: a save that failed is never shown as a success.
+void MakeUp::ShowToast() {
+    ToastCalled(m_saved == SaveResult::Saved ? "Image Successfully Save To Gallery" : "Picture not saved");
+}
 
 void MakeUp::ToastCalled(const std::string& text) {
     if (!toast) toast.reset(Engine::get().findWithTag("Toast"));

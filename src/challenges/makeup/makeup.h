@@ -133,7 +133,7 @@ public:
     void ShowToast();
     void CanvasUseable();
 
-    /// The framing of the scene: the dress-up's hand-over in "Dress_Up", the make-up's own elsewhere.
+    /// The dress-up's hand-over, in "Dress_Up" only (elsewhere it does nothing).
     void SettingDressUpPanel();
     /// Frees every second item (0, 2, 4, ...) of every panel.
     void Unlock_Items();
@@ -170,6 +170,7 @@ private:
     void zoom(float size, float seconds);
     void setPanelButtons(Object* panel, bool interactable);
     void captureThen(bool share);
+    void frameMakeUp();
     Object* lipsChild(int i) const;
     void showLips(int i);
 
@@ -178,6 +179,10 @@ private:
     Routine LipsAnimation();
     Routine Indication();
     Routine Capture(bool share);
+    Routine FinishWithFigure();
+    void showResult();
+    std::shared_ptr<Sprite> figurePicture(const std::shared_ptr<Texture>& frame) const;
+    bool m_finishing = false;
     Routine ToastFade();
 
     int m_blinkEvery = 3;
@@ -185,6 +190,8 @@ private:
     Ref<Object> m_lipstickPanel;
     RoutineHandle m_lipsAnim;
     std::string m_toastText;
+    enum class SaveResult { Pending, Saved, Failed };
+    SaveResult m_saved = SaveResult::Pending;
     RoutineHandle m_toastFade;
 };
 

@@ -257,8 +257,8 @@ void FacePainter::PaintAt(Vec3 screenPoint) {
 
 void FacePainter::copySquare(int x, int y, bool leftHalf) {
     const int w = tex->width(), h = tex->height();
-    // The left half paints a wider square than the right one (19 pixels either side, not 9).
-    const int reach = leftHalf ? 19 : 9;
+    // One square for both halves: 19 pixels either side of the tip.
+    const int reach = 19;
     const int i0 = leftHalf ? 0 : w / 2, i1 = leftHalf ? w / 2 - 1 : w - 1;
     const int j0 = std::max(0, y - 20), j1 = std::min(h - 1, y + 20);
     for (int j = j0; j <= j1; ++j) {

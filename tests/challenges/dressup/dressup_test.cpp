@@ -4,6 +4,7 @@
 #include "challenges/dressup/dressup.h"
 #include "challenges/makeup/makeup_fixture.h"
 #include "platform/prefs.h"
+#include "platform/screen.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -227,4 +228,83 @@ TEST_F(DressUpTest, TheBackKeyLeadsHome) {
     Input::pushKey("back");
     run(0.2);
     EXPECT_EQ(SceneManager::activeSceneName(), "Home");
+}
+
+// While the intro shows, only its own button takes taps: the category bar under it does not
+// frame the figure or slide a list in.
+TEST_F(DressUpTest, TheIntroTakesEveryTapUntilItsButtonIsPressed) {
+    EXPECT_TRUE(SceneManager::loadSceneNow("Dress_Up"));
+    Dressup* d = Dressup::instance.get();
+    ASSERT_NE(d, nullptr);
+    run(1.1);
+    ASSERT_TRUE(at("Canvas/UI/Category Bar")->activeInHierarchy());
+    const float panelX = at("Canvas/UI/Side Panel")->position().x;
+    for (int c : {5, 0, 9}) {
+        SCOPED_TRACE(c);
+        tap(categoryButton(c));
+        run(1.0);
+        EXPECT_FLOAT_EQ(at(categoryButton(c))->localScale().x, 1) << "the button did not take the tap";
+        EXPECT_NEAR(d->makeUpCams[0]->orthographicSize, 15, 1e-3);
+        EXPECT_NEAR(at("Canvas/UI/Side Panel")->position().x, panelX, 0.5);
+    }
+    // A tap on the shade beside the card does nothing either; the card's button closes it.
+    tap(at("Canvas/UI/Title"));
+    run(0.3);
+    tap("Canvas/UI/Welcome/Go");
+    run(0.6);
+    tap(categoryButton(5));
+    run(1.0);
+    EXPECT_NEAR(d->makeUpCams[0]->orthographicSize, 6, 1e-3) << "after the intro the bar works";
+}
+
+// The result card shows the finished outfit: a square picture of the whole figure, cut from the
+// frame just before the card comes in, wherever the camera was framed.
+TEST_F(DressUpTest, TheResultCardShowsTheWholeFinishedFigure) {
+    // Each pixel of the frame tells where it was taken: red and green the column, blue and green
+    // the row.
+    Screen::setCaptureHook([] {
+        auto t = Texture::create(540, 960);
+        for (int y = 0; y < 960; ++y)
+            for (int x = 0; x < 540; ++x)
+                t->setPixel(x, y, Color32{(uint8_t)(x % 256), (uint8_t)(x / 256 + 16 * (y / 256)), (uint8_t)(y % 256), 255});
+        return t;
+    });
+    Dressup* d = enterDressUp();
+    for (auto [c, i] : {std::pair{0, 2}, {3, 1}, {4, 0}, {5, 0}, {8, 1}}) pick(c, i);
+    pick(6, 0);  // the camera is close on the hand when the tick is tapped
+    run(1.5);
+    tap("Canvas/UI/Tick");
+    run(3.0);
+    EXPECT_TRUE(at("Canvas/UI")->activeSelf()) << "the buttons come back under the result";
+    ASSERT_TRUE(effect->Panel->child(1)->activeSelf());
+    for (auto& cam : d->makeUpCams) EXPECT_NEAR(cam->orthographicSize, 15, 1e-3) << "the whole figure is in view";
+    std::shared_ptr<Sprite> picture = effect->emoji->sprite;
+    ASSERT_NE(picture, nullptr);
+    for (auto& face : effect->emojiImages) EXPECT_NE(picture, face) << "not a face";
+    ASSERT_EQ(picture->texture->width(), picture->texture->height());
+    // Its middle is the figure's middle on the screen, and it holds the figure from head to feet.
+    auto where = [&](int px, int py) {
+        const Color32 c = picture->texture->getPixel(px, py);
+        return Vec2{(float)(c.r + 256 * (c.g % 16)), (float)(c.b + 256 * (c.g / 16))};
+    };
+    const int n = picture->texture->width();
+    const Vec2 mid = where(n / 2, n / 2);
+    Camera* cam = Camera::main();
+    Object* body = at("Model/Figure/Body");
+    const Rect b = body->get<SpriteRenderer>()->localBounds();
+    const Vec3 head = cam->worldToScreenPoint(body->localToWorld().transformPoint({0, b.y + b.h * 0.95f, 0}));
+    const Vec3 feet = cam->worldToScreenPoint(body->localToWorld().transformPoint({0, b.y + b.h * 0.05f, 0}));
+    EXPECT_NEAR(mid.x * 2, 540, 40);
+    const Vec2 low = where(n / 2, 0), high = where(n / 2, n - 1);
+    EXPECT_NEAR(where(0, n / 2).x, 0, 1) << "the screen's edge carries on at the sides";
+    EXPECT_LT(low.y * 2, feet.y) << "the feet are in the picture";
+    EXPECT_GT(high.y * 2, head.y) << "the head is in the picture";
+    EXPECT_LT(high.y - low.y, 960 * 0.9f) << "cut around the figure, not the whole screen";
+    Screen::reset();
+}
+
+TEST_F(DressUpTest, TheStartWritesNoCountsToTheLog) {
+    enterDressUp();
+    EXPECT_TRUE(Log::contains("Dress UP"));
+    EXPECT_FALSE(Log::contains("n value is"));
 }

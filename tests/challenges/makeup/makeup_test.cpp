@@ -2,6 +2,7 @@
 // locks, lenses landing on the eyes, brushes painting where the finger went, the tick, saving and
 // sharing with the toast, the way home.
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <unistd.h>
 
@@ -61,6 +62,24 @@ public:
 private:
     std::string m_dir;
 };
+
+/// A fresh data folder of its own for one test, removed at the end.
+struct TempFolder {
+    explicit TempFolder(const std::string& tag)
+        : path((std::filesystem::temp_directory_path() / ("zentle_makeup_" + tag + "_" + std::to_string(::getpid()))).string()) {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~TempFolder() { std::filesystem::remove_all(path); }
+    std::string path;
+};
+
+/// The layer pixel under a world point of one of the painted layers.
+std::pair<int, int> worldToLayerPixel(Object* layer, Vec3 world) {
+    const Vec3 local = layer->worldToLocal().transformPoint(world);
+    const float s = 4.8f / kLayer;
+    return {(int)((local.x + 2.4f) / s), (int)((local.y + 2.4f) / s)};
+}
 
 }  // namespace
 
@@ -269,7 +288,7 @@ TEST_F(MakeUpFixture, EachBrushStandsInTheSlotWhateverWasChosenBefore) {
     }
 }
 
-TEST_F(MakeUpFixture, TheLeftHalfPaintsAWiderSquareThanTheRightAndTheMiddlePaintsNothing) {
+TEST_F(MakeUpFixture, BothHalvesPaintTheSameSquareAndTheMiddlePaintsNothing) {
     enter();
     choose(3, 0);
     run(0.5);
@@ -286,10 +305,11 @@ TEST_F(MakeUpFixture, TheLeftHalfPaintsAWiderSquareThanTheRightAndTheMiddlePaint
         bool left, right;
     } cases[] = {
         {150, 250, 39 * 39, true, false},  // well inside the left window
-        {330, 250, 19 * 19, false, true},  // inside the right window: the smaller square
+        {330, 250, 39 * 39, false, true},  // inside the right window: the same square
         {240, 250, 0, false, false},       // the middle column belongs to neither half
         {150, 150, 0, false, false},       // below the lashes' window
         {236, 250, 23 * 39, true, false},  // near the middle: cut off at the middle column
+        {244, 250, 24 * 39, false, true},  // and on the right, cut off at its first column
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
@@ -492,4 +512,168 @@ TEST_F(MakeUpFixture, CamControllerNeedsThreeNumbers) {
     run(1.2);
     EXPECT_NEAR(Camera::main()->orthographicSize, 4, 1e-3);
     EXPECT_NEAR(Camera::main()->object().position().y, 1, 1e-3);
+}
+
+// The desktop gallery is a folder in the profile; where a plain file stands in its place nothing
+// can be saved, and the player is told so instead of being told it worked.
+TEST_F(MakeUpFixture, ASaveThatFailsSaysThePictureWasNotSaved) {
+    TempFolder dir("nosave");
+    { std::ofstream(dir.path + "/Gallery") << "not a folder"; }
+    Device::set(std::make_unique<FolderDevice>(dir.path));
+    Screen::setCaptureHook([] { return Texture::create(54, 96, Color32{10, 20, 30, 255}); });
+    enter();
+    tap("Canvas/UI/Menu Button");
+    run(1.0);
+    tap("Canvas/UI/Menu/Save");
+    run(0.3);
+    EXPECT_TRUE(at("Canvas/UI")->activeSelf());
+    EXPECT_EQ(at("Canvas/Toast")->child(0)->get<Text>()->text, "Picture not saved");
+    EXPECT_TRUE(Log::contains("Gallery: cannot write"));
+    EXPECT_TRUE(Log::contains("MakeUp: the picture was not saved to the gallery."));
+    // With the folder back, the next save works and says so.
+    std::filesystem::remove(dir.path + "/Gallery");
+    run(2.0);
+    tap("Canvas/UI/Menu/Save");
+    run(0.3);
+    EXPECT_EQ(at("Canvas/Toast")->child(0)->get<Text>()->text, "Image Successfully Save To Gallery");
+    Device::set(nullptr);
+    Screen::reset();
+}
+
+TEST_F(MakeUpFixture, EverySaveKeepsAPictureOfItsOwn) {
+    TempFolder dir("saves");
+    Device::set(std::make_unique<FolderDevice>(dir.path));
+    Screen::setCaptureHook([] { return Texture::create(54, 96, Color32{10, 20, 30, 255}); });
+    enter();
+    tap("Canvas/UI/Menu Button");
+    run(1.0);
+    for (int i = 0; i < 3; ++i) {  // quickly, all in the same second
+        tap("Canvas/UI/Menu/Save");
+        run(0.3);
+        EXPECT_EQ(at("Canvas/Toast")->child(0)->get<Text>()->text, "Image Successfully Save To Gallery");
+    }
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path + "/Gallery")) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names.size(), 3u);
+    for (const std::string& n : names) {
+        EXPECT_EQ(Gallery::fileNameFor(n), n) << "a safe name: " << n;
+        EXPECT_EQ(n.rfind("Zentle Make Up ", 0), 0u) << n;
+    }
+    Device::set(nullptr);
+    Screen::reset();
+}
+
+// A new run of the game starts its picture numbers again, but never writes over an older
+// picture that is already in the gallery.
+TEST_F(MakeUpFixture, ASaveNeverReplacesAPictureAlreadyInTheGallery) {
+    TempFolder dir("keep");
+    Device::set(std::make_unique<FolderDevice>(dir.path));
+    Screen::setCaptureHook([] { return Texture::create(54, 96, Color32{10, 20, 30, 255}); });
+    std::filesystem::create_directories(dir.path + "/Gallery");
+    enter();
+    tap("Canvas/UI/Menu Button");
+    run(1.0);
+    tap("Canvas/UI/Menu/Save");
+    run(0.3);
+    ASSERT_EQ(std::distance(std::filesystem::directory_iterator(dir.path + "/Gallery"), {}), 1);
+    // Every file there now holds a mark; the next save must leave them all alone.
+    for (const auto& e : std::filesystem::directory_iterator(dir.path + "/Gallery")) std::ofstream(e.path()) << "older";
+    tap("Canvas/UI/Menu/Save");
+    run(0.3);
+    int older = 0, total = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path + "/Gallery")) {
+        ++total;
+        std::ifstream in(e.path());
+        std::string first;
+        in >> first;
+        older += first == "older";
+    }
+    EXPECT_EQ(total, 2);
+    EXPECT_EQ(older, 1);
+    Device::set(nullptr);
+    Screen::reset();
+}
+
+// Mascara is painted on the upper lashes of open eyes: whenever the lids come down it must go
+// with the open eyes, not float above the closed ones.
+TEST_F(MakeUpFixture, PaintedMascaraIsHiddenWhileTheEyesAreClosed) {
+    MakeUp* mu = enter();
+    choose(3, 0);
+    auto* mascara = MakeupPaint::Instance.get();
+    ASSERT_NE(mascara, nullptr);
+    mascara->referenceTexMR->material->setMainTexture(solidReference());
+    Object* layer = at("Model/Head/Paint/Lashes");
+    Object* wand = at("Brush Tray/Mascara Wand");
+    pickUp(wand);
+    const Vec3 offset = wand->child(0)->position() - wand->position();
+    moveTo(screenOf(layerPixelToWorld(layer, 150, 260) - offset));
+    moveTo(screenOf(layerPixelToWorld(layer, 330, 260) - offset));
+    release();
+    run(0.6);
+    ASSERT_GT(countOpaque(*mascara->tex), 0);
+    QuadRenderer* lashes = layer->get<QuadRenderer>();
+    EXPECT_TRUE(lashes->enabled()) << "open eyes show their mascara";
+    tap("Canvas/UI/Close Panel");
+    run(1.2);
+
+    // The eye-shade brush closes the eyes for as long as it is held.
+    choose(2, 0);
+    pickUp(at("Brush Tray/Shade Brush"));
+    ASSERT_TRUE(at("Model/Head/Eyes Closed")->activeSelf());
+    EXPECT_FALSE(lashes->enabled()) << "no lashes float above the closed lids";
+    release();
+    run(1.0);
+    EXPECT_TRUE(at("Model/Head/Eye Left")->activeSelf());
+    EXPECT_TRUE(lashes->enabled()) << "back with the open eyes";
+
+    // A blink takes the mascara down and up with the lids.
+    mu->BlinkEyeStart();
+    EXPECT_TRUE(at("Model/Head/Eyes Closed")->activeSelf());
+    EXPECT_FALSE(lashes->enabled());
+    run(0.3);
+    EXPECT_TRUE(lashes->enabled());
+}
+
+// The brush is as wide on the right cheek as on the left: a tip that came in from below and to
+// the right still covers the whole square above and to the left of it.
+TEST_F(MakeUpFixture, TheBlushBrushIsAsWideOnTheRightCheekAsOnTheLeft) {
+    enter();
+    choose(4, 0);
+    auto* painter = BlushPaint::Instance.get();
+    ASSERT_NE(painter, nullptr);
+    painter->referenceTexMR->material->setMainTexture(solidReference());
+    Object* layer = at("Model/Head/Paint/Blush");
+    Object* brush = at("Brush Tray/Blush Brush");
+    for (int x : {120, 360}) {
+        SCOPED_TRACE(x);
+        painter->texMR->material->mainTexture()->fill({0, 0, 0, 0});
+        pickUp(brush);
+        const Vec3 offset = brush->child(0)->position() - brush->position();
+        moveTo(screenOf(layerPixelToWorld(layer, x, 170) - offset));
+        run(0.1);
+        const auto [tx, ty] = worldToLayerPixel(layer, brush->child(0)->position());
+        auto tex = painter->texMR->material->mainTexture();
+        for (auto [dx, dy] : {std::pair{-17, 17}, std::pair{17, 17}, std::pair{-17, -17}, std::pair{17, -17}})
+            EXPECT_EQ(tex->getPixel(tx + dx, ty + dy).a, 255) << dx << "," << dy;
+        EXPECT_EQ(tex->getPixel(tx - 21, ty + 21).a, 0) << "and no wider";
+        release();
+        run(1.0);
+    }
+}
+
+// The dress-up's hand-over stays in the dress-up: in the make-up scene the start frames the face
+// itself, and the hand-over, called by name, changes nothing.
+TEST_F(MakeUpFixture, TheDressUpHandOverDoesNothingInTheMakeUp) {
+    MakeUp* mu = enter();
+    EXPECT_TRUE(at("Lens Case/Plate")->activeSelf()) << "the make-up's own framing ran";
+    Camera* paint = at("Paint Camera")->get<Camera>();
+    EXPECT_FLOAT_EQ(paint->orthographicSize, 5);
+    paint->orthographicSize = 3;
+    paint->object().setPosition({0, 1, -10});
+    at("Lens Case/Plate")->setActive(false);
+    mu->object().sendMessage("SettingDressUpPanel");
+    EXPECT_FLOAT_EQ(paint->orthographicSize, 3);
+    EXPECT_FLOAT_EQ(paint->object().position().y, 1);
+    EXPECT_FALSE(at("Lens Case/Plate")->activeSelf());
+    EXPECT_FALSE(Log::contains("no dress-up controller"));
 }
