@@ -224,9 +224,10 @@ def scene():
         obj("DontAskText", rect(90, -300, 480, 80), [text("Don't show again", 38, INK, "MiddleLeft")]),
         label_button("Start", 0, -460, 420, 140, "Art/UI/button_green", "Let's go!", "hideTutorial"),
     ])], active=False)
+    # The tip sits in the strip between the icon bar and the picture: it hides nothing to paint.
     color_tutorial = obj("ColorTutorial", rect(0, 0, 1080, 1920), [], [
-        obj("Bubble", rect(0, -430, 820, 130), [image("Art/UI/pill")],
-            [obj("Text", rect(0, 6, 760, 110), [text("Tap it again to mix\nyour very own colour!", 38)])]),
+        obj("Bubble", rect(0, 527, 900, 64), [image("Art/UI/pill")],
+            [obj("Text", rect(0, 2, 880, 56), [text("Tap it again to mix your very own colour!", 31)])]),
     ], active=False)
     hand = obj("Hand", rect(0, -880, 150, 150), [image("Art/Icons/hand")], active=False)
     toast = obj("Toast", rect(0, -330, 760, 120), [image("Art/UI/pill"), {"type": "CanvasGroup", "alpha": 0,

@@ -113,7 +113,10 @@ void CameraController::Update() {
             const float current = Vec2::distance(a.position, b.position);
             lerpZoom = std::clamp(lerpZoom + previous - current, 50.f, static_cast<float>(maxZoom));
             keepOverFrame();
-        } else {
+        } else if (!(touches.size() == 1 && t0.phase == TouchPhase::Stationary)) {
+            // A lift, a new finger or anything but a pinch starts the next drag afresh. A finger
+            // held still for a frame is still the same drag: a real mouse moves only every few
+            // frames.
             firsttime = true;
         }
     }

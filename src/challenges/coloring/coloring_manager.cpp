@@ -154,9 +154,10 @@ void ColoringManager::paletteSetup() {
         else Log::line("UserColor" + std::to_string(k) + ": \"" + stored + "\" is not red,green,blue; the swatch keeps its colour");
     }
     if (brushes) highlightBrush(brushes->child(static_cast<size_t>(brushIdentifier)));
-    SelectBucket(0);
     if (colors)
         if (Object* s = colors->child(static_cast<size_t>(colorIdentifier))) s->setLocalScale({kChosenScale, kChosenScale, 1});
+    // The highlighted tool is the one that paints, from the first touch on.
+    selectDrawMode();
     const Color c = swatchColor(colorIdentifier);
     if (Pigmora* p = canvas()) p->paintColor = toBytes(c);
     if (ColorPalleteColor) ColorPalleteColor->color = c;
@@ -172,7 +173,9 @@ void ColoringManager::Update() {
         return;
     }
     auto open = [](const Ref<Transform>& o) { return o && o->activeSelf(); };
-    if (open(leavePanel)) noSave();
+    SharePanel* shared = SharePanel::instance.get();
+    if (shared && shared->object().activeInHierarchy()) shared->Close();  // it lies over everything
+    else if (open(leavePanel)) noSave();
     else if (open(tutorial)) hideTutorial();
     else if (open(colorPalletePanel)) no();
     else if (open(confirmationPanel)) hideConfirmationPanel();
@@ -414,8 +417,7 @@ void ColoringManager::yes() {
     }
     if (ColorPalleteColor) ColorPalleteColor->color = c;
     closePanelAction();
-    SelectBucket(0);
-    disableZoom();
+    backToTheTool();
 }
 
 void ColoringManager::no() {
@@ -433,8 +435,21 @@ void ColoringManager::default_color_set() {
         if (ColorPalleteColor) ColorPalleteColor->color = d;
     }
     no();
-    SelectBucket(0);
+    backToTheTool();
+}
+
+// After the colour panel: painting on, with the tool that is highlighted and the swatch's new
+// colour (the zoom mode had lowered the tool's button; it goes up again).
+void ColoringManager::backToTheTool() {
+    selectDrawMode();
     disableZoom();
+    raiseToolInUse();
+}
+
+void ColoringManager::raiseToolInUse() {
+    if (brushes)
+        if (Object* b = brushes->child(static_cast<size_t>(brushIdentifier)); b && std::fabs(b->localScale().x - 1) < 1e-4f)
+            highlightBrush(b);
 }
 
 void ColoringManager::changeColor(Color c) {
@@ -449,8 +464,9 @@ void ColoringManager::setSwatchButtonsInteractable(bool on, int except) {
         if (auto* sr = palette->get<ScrollRect>()) sr->setEnabled(on);
 }
 
+// The tip only points at the swatch: it covers nothing of the picture and every tool keeps
+// working under it; only the other swatches wait until the player has tapped this one again.
 void ColoringManager::showColorSelectionTutorail() {
-    openPanelAction();
     setActive(colorTutorial.get(), true);
     if (Object* h = hand.get(); h && colors) {
         if (Object* s = colors->child(static_cast<size_t>(colorIdentifier))) {
@@ -464,7 +480,6 @@ void ColoringManager::showColorSelectionTutorail() {
 }
 
 void ColoringManager::hideColorSelectionTutorial() {
-    closePanelAction();
     setActive(colorTutorial.get(), false);
     if (Object* h = hand.get()) {
         tween::stopAll(h);
@@ -517,9 +532,7 @@ void ColoringManager::toggleZoom() {
         return;
     }
     disableZoom();
-    if (brushes)
-        if (Object* b = brushes->child(static_cast<size_t>(brushIdentifier)); b && std::fabs(b->localScale().x - 1) < 1e-4f)
-            highlightBrush(b);
+    raiseToolInUse();
 }
 
 void ColoringManager::openPanelAction() {
@@ -612,9 +625,8 @@ void ColoringManager::showLeavePanel() {
         return;
     }
     if (leavePanel->activeSelf()) return;
-    // Over another panel (the colour tutorial leaves the Home button free) painting is already
-    // off and stays off when the player stays.
-    m_leaveOverPanel = (colorTutorial && colorTutorial->activeSelf()) || (tutorial && tutorial->activeSelf()) ||
+    // Over another panel painting is already off and stays off when the player stays.
+    m_leaveOverPanel = (tutorial && tutorial->activeSelf()) ||
                        (colorPalletePanel && colorPalletePanel->activeSelf()) ||
                        (confirmationPanel && confirmationPanel->activeSelf());
     if (!m_leaveOverPanel) openPanelAction();

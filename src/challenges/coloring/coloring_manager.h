@@ -130,6 +130,8 @@ private:
     void selectCurrentBrush(int texture, Object* button);
     void showPalette(bool swatches, bool frame, bool stickersOn, bool patternsOn);
     void closeFillMenuIfOpen();
+    void backToTheTool();
+    void raiseToolInUse();
     void openColorPallete();
     void openPanelAction();
     void closePanelAction();

@@ -237,8 +237,8 @@ void Pigmora::Update() {
 
 void Pigmora::touchIsValid() {
     const auto& touches = m_touches.touches();
-    ColoringManager* m = manager();
-    const bool fillTool = m && m->brushIdentifier == 3;
+    // A fill needs a clean tap, whichever button put the canvas in fill mode.
+    const bool fillTool = drawMode == 2;
     if (touches.size() > 1) {  // a second finger: a pinch, not a stroke
         ThereWasATouch = false;
         inputPhase.clear();

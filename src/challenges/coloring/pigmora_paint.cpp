@@ -11,6 +11,19 @@ uint8_t moveTowards(uint8_t from, uint8_t to, float f) {
     return static_cast<uint8_t>(static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * f);
 }
 float clamp01f(float f) { return std::clamp(f, 0.f, 1.f); }
+// Colour c with its own alpha laid over the pixel p (straight alpha, rounded): what is under
+// shows through where c is faint, and nothing gets more see-through than it was.
+void overBlend(uint8_t* p, Color32 c) {
+    const int sa = c.a, da = p[3];
+    const int keep = da * (255 - sa);          // the pixel's share, in 255ths of 255ths
+    const int outA255 = sa * 255 + keep;       // the result's alpha times 255
+    if (outA255 == 0) return;
+    auto mix = [&](int s, int d) { return static_cast<uint8_t>((s * sa * 255 + d * keep + outA255 / 2) / outA255); };
+    p[0] = mix(c.r, p[0]);
+    p[1] = mix(c.g, p[1]);
+    p[2] = mix(c.b, p[2]);
+    p[3] = static_cast<uint8_t>((outA255 + 127) / 255);
+}
 bool equal4(const uint8_t* a, Color32 c) { return a[0] == c.r && a[1] == c.g && a[2] == c.b && a[3] == c.a; }
 bool near4(const uint8_t* a, Color32 c, int t) {
     return std::abs(a[0] - c.r) <= t && std::abs(a[1] - c.g) <= t && std::abs(a[2] - c.b) <= t && std::abs(a[3] - c.a) <= t;
@@ -35,6 +48,7 @@ void Pigmora::DrawCircle(int x, int y) {
     const int r = brushSize;
     const float f = clamp01f(brushAlphaStrength * paintColor.a / 255.f);
     const float fa = paintColor.a == 255 ? brushAlphaStrength : 0.f;
+    const bool crayon = useCrayonPattern && !crayonBrushBytes.empty() && crayonWidth > 0 && crayonHeight > 0;
     for (int dy = -r; dy <= r; ++dy)
         for (int dx = -r; dx <= r; ++dx) {
             if (dx * dx + dy * dy >= r * r) continue;
@@ -45,7 +59,8 @@ void Pigmora::DrawCircle(int x, int y) {
             uint8_t* p = &pixels[i * 4];
             if (!useAdditiveColors) {
                 const Color32 c = brushColorAt(i * 4, px, py);
-                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+                if (crayon) overBlend(p, c);  // wax lies on the colour under it
+                else p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
             } else {
                 p[0] = moveTowards(p[0], paintColor.r, f);
                 p[1] = moveTowards(p[1], paintColor.g, f);

@@ -30,13 +30,16 @@ protected:
         Input::pushPointer({1, PointerPhase::Up, b});
         step();
     }
-    void drag(Vec2 from, Vec2 by, int frames) {
+    /// One finger from `from`, moving by `by` for `frames` moves; `rests` still frames follow each
+    /// move, as a real mouse sends its motion only every few frames.
+    void drag(Vec2 from, Vec2 by, int frames, int rests = 0) {
         Input::pushPointer({0, PointerPhase::Down, from});
         step();
         for (int i = 0; i < frames; ++i) {
             from += by;
             Input::pushPointer({0, PointerPhase::Move, from});
             step();
+            for (int r = 0; r < rests; ++r) step();
         }
         Input::pushPointer({0, PointerPhase::Up, from});
         step();
@@ -84,6 +87,28 @@ TEST_F(ColoringCamera, PanOnlyInZoomModeAndNeverUncoversTheFrame) {
     const float half = 500, frameLeft = controller->CamLowerLeft.x;
     EXPECT_LE(picture.position().x - half, frameLeft + 0.5f);
     EXPECT_GT(picture.position().y, start.y);
+}
+
+// A finger that rests between moves pans as far as one that moves on every frame: there and
+// back again by the same steps brings the picture home.
+TEST_F(ColoringCamera, PanFollowsAFingerThatRestsBetweenMoves) {
+    twoFingers({440, 960}, {640, 960}, {-10, 0}, {10, 0}, 20);  // zoom in to 600
+    tap("Canvas/TopIcons/Zoom");
+    Object& picture = canvas->object();
+    const Vec3 start = picture.position();
+    drag({400, 900}, {8, 6}, 10);
+    ASSERT_GT(picture.position().x - start.x, 20);
+    ASSERT_GT(picture.position().y - start.y, 15);
+    for (int rests : {1, 3}) {
+        SCOPED_TRACE(rests);
+        const Vec3 there = picture.position();
+        drag({480, 960}, {-8, -6}, 10, rests);
+        EXPECT_NEAR(picture.position().x, start.x, 0.5);
+        EXPECT_NEAR(picture.position().y, start.y, 0.5);
+        drag({400, 900}, {8, 6}, 10, rests);
+        EXPECT_NEAR(picture.position().x, there.x, 0.5);
+        EXPECT_NEAR(picture.position().y, there.y, 0.5);
+    }
 }
 
 TEST_F(ColoringCamera, TheWheelZoomsAndTheResetComesBack) {

@@ -32,12 +32,12 @@ protected:
     Object* swatch(int k) { return at(std::string(kColors) + (k == 0 ? "Random" : "Swatch " + std::to_string(k))); }
 };
 
-TEST_F(ColoringScene, StartsWithTheFillToolTheFirstSwatchAndATutorial) {
+TEST_F(ColoringScene, StartsWithThePencilTheFirstSwatchAndATutorial) {
     enter(false);
     EXPECT_TRUE(at("Canvas/Tutorial")->activeSelf());
     EXPECT_EQ(manager->brushIdentifier, 0);
     EXPECT_EQ(manager->colorIdentifier, 1);
-    EXPECT_EQ(canvas->drawMode, 2);
+    EXPECT_EQ(canvas->drawMode, 0);  // the highlighted pencil is what paints
     EXPECT_EQ(canvas->paintColor, swatchBytes(swatch(1)));
     EXPECT_FLOAT_EQ(at(std::string(kTools) + "Pencil")->localScale().x, 1.2f);
     EXPECT_FLOAT_EQ(swatch(1)->localScale().x, 0.75f);
@@ -283,7 +283,7 @@ TEST_F(ColoringScene, APlayerColourIsStoredAndComesBackAndResetStoresTheDefault)
     EXPECT_EQ(Prefs::getString("UserColor4", ""), ColoringManager::colorText(picked));
     EXPECT_EQ(Prefs::getString("UserColor4", ""), "0,1,1");
     EXPECT_EQ(canvas->paintColor, ColoringManager::toBytes(picked));
-    EXPECT_EQ(canvas->drawMode, 2);  // back to a plain fill
+    EXPECT_EQ(canvas->drawMode, 0);  // back to the highlighted pencil
     EXPECT_TRUE(canvas->enableTouch);
 
     // The next visit shows the player's colour; the panel's reset stores the scene's own.
@@ -389,13 +389,16 @@ TEST_F(ColoringScene, TheBackKeyClosesTheOpenPanelFirst) {
     };
     const Case cases[] = {{"", "Canvas/Tutorial"},
                           {"Canvas/TopIcons/Clear", "Canvas/ConfirmShade"},
-                          {"Canvas/Bottom/Palette/Colors/Swatch 1", "Canvas/ColorShade"}};
+                          {"Canvas/Bottom/Palette/Colors/Swatch 1", "Canvas/ColorShade"},
+                          {"Canvas/TopIcons/Share", "SharePanel"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.panel);
         Prefs::setInt("tutorial", std::string(c.open).empty() ? 0 : 1);
         Prefs::setInt("color_tutorial", 1);
         enter(false);
         if (*c.open) tap(c.open);  // swatch 1 is the chosen one: tapping it opens the colour panel
+        run(0.3);                  // the share dialog opens once the picture is written
+        ASSERT_NE(at(c.panel), nullptr);
         ASSERT_TRUE(at(c.panel)->activeSelf());
         Input::pushKey("back");
         step();
@@ -406,21 +409,114 @@ TEST_F(ColoringScene, TheBackKeyClosesTheOpenPanelFirst) {
     }
 }
 
-TEST_F(ColoringScene, StayingFromTheColourTutorialKeepsPaintingOff) {
+TEST_F(ColoringScene, StayingFromTheColourTipKeepsTheTipAndPainting) {
     Prefs::setInt("tutorial", 1);
     enter();
     tap(swatch(3));
     ASSERT_TRUE(at("Canvas/ColorTutorial")->activeSelf());
-    EXPECT_FALSE(canvas->enableTouch);
+    EXPECT_TRUE(canvas->enableTouch);
     tap("Canvas/Header/Home");
     ASSERT_TRUE(at("Canvas/LeaveShade")->activeSelf());
+    EXPECT_FALSE(canvas->enableTouch);  // the leave panel's turn
     tap("Canvas/LeaveShade/LeavePanel/No");
     EXPECT_FALSE(at("Canvas/LeaveShade")->activeSelf());
     EXPECT_TRUE(at("Canvas/ColorTutorial")->activeSelf());
-    EXPECT_FALSE(canvas->enableTouch);  // still the tutorial's turn
+    EXPECT_TRUE(canvas->enableTouch);
     tap(swatch(3));
+    EXPECT_FALSE(canvas->enableTouch);  // the colour panel
     tap("Canvas/ColorShade/ColorPanel/Cancel");
     EXPECT_TRUE(canvas->enableTouch);
+}
+
+// Every way into the book's painting state leaves the highlighted tool in charge: the pencil
+// paints a line under a drag and floods nothing, the bucket fills on a tap and never on a drag.
+TEST_F(ColoringScene, TheHighlightedToolIsTheOneThatPaints) {
+    struct Case {
+        const char* name;
+        const char* tool;    // tapped first ("" = the tool the book opens with)
+        const char* panel;   // the colour panel's button tapped before painting ("" = none)
+    };
+    const Case cases[] = {{"the start", "", ""},
+                          {"after the colour panel's OK", "", "Ok"},
+                          {"after the colour panel's Reset", "", "Reset"},
+                          {"after the colour panel in zoom mode", "", "Zoom"},
+                          {"the bucket after the colour panel's OK", "Bucket", "Ok"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        enterWithRing();
+        const std::string tool = *c.tool ? c.tool : "Pencil";
+        if (*c.tool) tap(std::string(kTools) + tool);
+        if (std::string(c.panel) == "Zoom") {
+            tap("Canvas/TopIcons/Zoom");
+            tap(swatch(1));
+            tap("Canvas/ColorShade/ColorPanel/Ok");
+        } else if (*c.panel) {
+            tap(swatch(1));  // the chosen swatch again: the colour panel
+            tap(std::string("Canvas/ColorShade/ColorPanel/") + c.panel);
+        }
+        ASSERT_FALSE(at("Canvas/ColorShade")->activeSelf());
+        EXPECT_FLOAT_EQ(at(std::string(kTools) + tool)->localScale().x, 1.2f);
+        const bool bucket = tool == "Bucket";
+        EXPECT_EQ(canvas->drawMode, bucket ? 2 : 0);
+        // A drag inside the ring, well away from (500, 620).
+        stroke({400, 450}, {600, 450}, 12);
+        EXPECT_EQ(canvas->pixelAt(500, 620).a, 0) << "a drag flooded the region";
+        EXPECT_EQ(canvas->pixelAt(500, 450).a, bucket ? 0 : 255);
+        if (bucket) {
+            tapPixel(500, 500);
+            EXPECT_NE(canvas->pixelAt(500, 620).a, 0);
+        }
+        EXPECT_EQ(canvas->pixelAt(100, 100).a, 0);
+    }
+}
+
+// Wax on colour: the crayon's grain lets the colour under it show instead of scratching down to
+// the paper.
+TEST_F(ColoringScene, TheCrayonLaysItsWaxOverTheColourUnderIt) {
+    enterWithRing();
+    plainBucket();
+    tap(swatch(5));
+    tapPixel(500, 500);
+    const Color32 blue = swatchBytes(swatch(5));
+    ASSERT_EQ(canvas->pixelAt(450, 500), blue);
+    tap(std::string(kTools) + "Crayon");
+    ASSERT_TRUE(canvas->useCrayonPattern);
+    tap(swatch(1));
+    const Color32 red = swatchBytes(swatch(1));
+    stroke({400, 500}, {600, 500}, 12);
+    int waxed = 0;
+    for (int y = 495; y <= 505; ++y)
+        for (int x = 410; x <= 590; ++x) {
+            const Color32 p = canvas->pixelAt(x, y);
+            ASSERT_EQ(p.a, 255) << x << "," << y << ": the paper shows through";
+            auto between = [](int v, int a, int b) { return v >= std::min(a, b) && v <= std::max(a, b); };
+            ASSERT_TRUE(between(p.r, blue.r, red.r) && between(p.g, blue.g, red.g) && between(p.b, blue.b, red.b))
+                << x << "," << y;
+            waxed += p != blue;
+        }
+    EXPECT_GT(waxed, 1000);
+}
+
+// The tip points at the swatch and hides nothing: the bucket fills under it, and the picture
+// shows whole.
+TEST_F(ColoringScene, TheColourTipLeavesTheToolsWorkingAndThePictureInSight) {
+    Prefs::setInt("tutorial", 1);
+    enter();
+    canvas->setOutline(ringOutline(500, 500, 200, 14));
+    plainBucket();
+    tap(swatch(3));
+    ASSERT_TRUE(at("Canvas/ColorTutorial")->activeSelf());
+    tapPixel(500, 500);
+    EXPECT_EQ(canvas->pixelAt(500, 500), swatchBytes(swatch(3)));
+    tap(std::string(kTools) + "Pencil");
+    stroke({200, 900}, {300, 900}, 8);
+    EXPECT_EQ(canvas->pixelAt(250, 900), swatchBytes(swatch(3)));
+
+    Vec3 c[4];
+    at("Canvas/ColorTutorial/Bubble")->ensureRect().worldCorners(c);
+    const float pictureTop = screenOf(500, 1000).y, pictureBottom = screenOf(500, 0).y;
+    EXPECT_TRUE(c[0].y >= pictureTop || c[2].y <= pictureBottom) << c[0].y << ".." << c[2].y;
+    EXPECT_TRUE(at("Canvas/ColorTutorial")->activeSelf());  // until the swatch is tapped again
 }
 
 TEST_F(ColoringScene, DoneLeadsToTheResultScreenAndItsHomeButtonHome) {
