@@ -27,6 +27,8 @@ int runApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
         case CommandLine::Mode::Play:
             return runWindow(cl.options, err);
         case CommandLine::Mode::Headless: {
+            // A script that cannot run is refused before the game starts and touches the profile.
+            if (const int status = checkScriptFile(cl.script, err); status != 0) return status;
             AppHost app(cl.options);
             if (!app.start(&error)) {
                 err << "zentle: " << error << "\n";

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -72,6 +73,11 @@ ScriptCheck fixed(size_t min, size_t max, size_t numFrom, size_t numTo, const ch
         return e.empty() ? numbersCheck(a, numFrom, numTo, usage) : e;
     };
 }
+
+// The longest stretch of game time one line may ask for: an hour. Longer is a typing slip
+// ("wait 1e9") that would only hang the run.
+constexpr float kMaxSeconds = 3600;
+constexpr long kMaxFrames = 3600L * 60;
 
 float num(const std::string& s) {
     float v = 0;
@@ -217,6 +223,13 @@ std::string checkPrint(const Args& a, const std::string&) {
     return "unknown thing to print \"" + a[0] + "\"; expected: " + usage;
 }
 
+std::string checkDragSeconds(const std::string& word) {
+    const float s = num(word);
+    if (s < 0) return "the drag time must not be negative, not " + word;
+    if (s > kMaxSeconds) return "the drag time must be at most 3600 seconds, not " + word;
+    return "";
+}
+
 void addIfAbsent(const std::string& verb, ScriptVerb run, ScriptCheck check) {
     if (!ScriptVerbs::find(verb)) ScriptVerbs::add(verb, std::move(run), std::move(check));
 }
@@ -243,7 +256,8 @@ std::string formatPrefs() {
 void addBuiltinScriptVerbs() {
     addIfAbsent("wait", verbWait, [](const Args& a, const std::string& r) {
         std::string e = fixed(1, 1, 0, 1, "wait SECONDS")(a, r);
-        if (e.empty() && num(a[0]) < 0) e = "wait: SECONDS must not be negative";
+        if (e.empty() && num(a[0]) < 0) e = "SECONDS must not be negative";
+        if (e.empty() && num(a[0]) > kMaxSeconds) e = "SECONDS must be at most 3600, not " + a[0];
         return e;
     });
     addIfAbsent(
@@ -257,8 +271,9 @@ void addBuiltinScriptVerbs() {
         [](const Args& a, const std::string&) {
             std::string e = countCheck(a, 1, 1, "frames N");
             long n = 0;
-            if (e.empty() && (!parseInt(a[0], n) || n < 0 || n > 100000000))
+            if (e.empty() && (!parseInt(a[0], n) || n < 0))
                 e = "\"" + a[0] + "\" is not a whole number of frames; expected: frames N";
+            if (e.empty() && n > kMaxFrames) e = "frames: N must be at most 216000 (an hour at 60 Hz), not " + a[0];
             return e;
         });
     addIfAbsent("press", [](ScriptCall& c) { return verbPointer(c, PointerPhase::Down); }, fixed(2, 2, 0, 2, "press X Y"));
@@ -277,7 +292,10 @@ void addBuiltinScriptVerbs() {
             c.host.drag(point(c.args, 0), point(c.args, 2), c.args.size() > 4 ? num(c.args[4]) : 0.3f);
             return ScriptResult::ok();
         },
-        fixed(4, 5, 0, 5, "drag X1 Y1 X2 Y2 [SECONDS]"));
+        [](const Args& a, const std::string& r) {
+            std::string e = fixed(4, 5, 0, 5, "drag X1 Y1 X2 Y2 [SECONDS]")(a, r);
+            return e.empty() && a.size() > 4 ? checkDragSeconds(a[4]) : e;
+        });
     addIfAbsent(
         "tapobj",
         [](ScriptCall& c) {
@@ -296,7 +314,10 @@ void addBuiltinScriptVerbs() {
             c.host.drag(a, b, c.args.size() > 2 ? num(c.args[2]) : 0.3f);
             return ScriptResult::ok();
         },
-        fixed(2, 3, 2, 3, "dragobj PATH TO_PATH [SECONDS]"));
+        [](const Args& a, const std::string& r) {
+            std::string e = fixed(2, 3, 2, 3, "dragobj PATH TO_PATH [SECONDS]")(a, r);
+            return e.empty() && a.size() > 2 ? checkDragSeconds(a[2]) : e;
+        });
     addIfAbsent(
         "key",
         [](ScriptCall& c) {
@@ -411,15 +432,44 @@ int runScriptText(const std::string& text, const std::string& file, ScriptHost& 
     return 0;
 }
 
-int runScriptFile(const std::string& file, ScriptHost& host, std::ostream& err) {
+bool readScriptFile(const std::string& file, std::string& text, std::ostream& err) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        err << file << ": is a folder, not a script file\n";
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         err << file << ": cannot read the script\n";
-        return 2;
+        return false;
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    return runScriptText(ss.str(), file, host, err);
+    if (in.bad()) {
+        err << file << ": cannot read the script\n";
+        return false;
+    }
+    text = ss.str();
+    return true;
+}
+
+int checkScriptFile(const std::string& file, std::ostream& err) {
+    addBuiltinScriptVerbs();
+    std::string text;
+    if (!readScriptFile(file, text, err)) return 2;
+    std::vector<ScriptLine> lines;
+    std::string error;
+    if (!parseScript(text, file, lines, &error)) {
+        err << error << "\n";
+        return 2;
+    }
+    return 0;
+}
+
+int runScriptFile(const std::string& file, ScriptHost& host, std::ostream& err) {
+    std::string text;
+    if (!readScriptFile(file, text, err)) return 2;
+    return runScriptText(text, file, host, err);
 }
 
 }  // namespace zentle

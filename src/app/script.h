@@ -10,12 +10,14 @@
 // expected and what was found) or the game quits (the rest is skipped, exit 0).
 //
 // Built-in verbs, and what each does to the clock:
-//   wait SECONDS            frames until the game clock has advanced SECONDS; fails after ten
-//                           times the frames that would take at 60 Hz (time scale 0 never ends)
-//   frames N                N frames
+//   wait SECONDS            frames until the game clock has advanced SECONDS (at most 3600); fails
+//                           after ten times the frames that would take at 60 Hz (time scale 0
+//                           never ends)
+//   frames N                N frames (at most 216000, an hour at 60 Hz)
 //   press X Y / move X Y / release    finger 0, then one frame (release: where it last was)
 //   tap X Y                 press, one frame, release, one frame
-//   drag X1 Y1 X2 Y2 [S]    press, a frame; a move per frame over S seconds (0.3); release, a frame
+//   drag X1 Y1 X2 Y2 [S]    press, a frame; a move per frame over S seconds (0.3; 0 to 3600);
+//                           release, a frame
 //   tapobj PATH / dragobj PATH TO_PATH [S]   the same at the objects' on-screen centres
 //   key back                the back key, then one frame
 //   load SCENE              as a control of the game would; one frame (the load happens in it)
@@ -45,6 +47,9 @@ bool parseScript(const std::string& text, const std::string& file, std::vector<S
 /// Runs a script file; returns the exit status (0 ran to the end, 1 a failed expect, 2 a bad
 /// script). Messages go to err, what the script prints to host.out().
 int runScriptFile(const std::string& file, ScriptHost& host, std::ostream& err);
+/// Reads and checks a script file without running it (before the game starts): 0 when it is
+/// good, else 2 with the reason (a folder, an unreadable file, a bad line) written to err.
+int checkScriptFile(const std::string& file, std::ostream& err);
 int runScriptText(const std::string& text, const std::string& file, ScriptHost& host, std::ostream& err);
 
 /// Adds the built-in verbs to ScriptVerbs (again is harmless; game verbs of the same name stay).

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "level/level_verbs.h"
+#include "level/transition_effect.h"
 #include "platform/backend/script_verbs.h"
 #include "platform/prefs.h"
 #include "platform/resources.h"
@@ -38,6 +39,8 @@ int levelIndexOfModel(int m) {
 }
 
 void openLevel(int index) {
+    // The grid is reached through home, which takes a result screen down; so does this.
+    if (TransitionEffect* fx = TransitionEffect::instance.get()) fx->ResetValue();
     Prefs::setInt("ZentleTutorial", 1);
     GlobalValues::isLevelSelected = true;
     GlobalValues::CurLevelSelected = index;

@@ -229,6 +229,10 @@ ScriptResult solveLevel(Player& player, GameController& gc, float seconds, bool 
     // The template slides in first.
     player.waitFor([&] { return !handle || (handle->CurrentLevel && !tween::isRunning(handle->CurrentLevel.get())); }, 5.f);
     auto done = [&] { return resultShowing(*handle) || (stopAtCompletion && !handle->islvlPlaying); };
+    // A result screen over a level still being played belongs to an earlier level: finishing at
+    // once would report this one solved without a move.
+    if (handle && handle->islvlPlaying && resultShowing(*handle))
+        return ScriptResult::failed(name + ": the result screen of an earlier level is still showing");
     // A press or drop the transition canvas covers waits for it, but never past the level's end.
     player.setStop([&] { return !handle || done(); });
     struct Unset {

@@ -93,7 +93,94 @@ static json toJsonValue(const Value& v) {
     return nullptr;
 }
 
+namespace {
+
+struct Nest {
+    bool isArray = false;
+    size_t index = 0;       // lists: the element being read
+    std::string key;        // maps: the member being read
+    bool wantKey = true;    // maps: the next string is a key
+};
+
+std::string pathOf(const std::vector<Nest>& stack) {
+    std::string out;
+    // The outermost level is the file itself; every deeper level is named by its parent.
+    for (size_t i = 0; i + 1 < stack.size(); ++i) {
+        const Nest& n = stack[i];
+        if (n.isArray) {
+            out += "[" + std::to_string(n.index) + "]";
+        } else {
+            if (!out.empty()) out += '.';
+            out += n.key;
+        }
+    }
+    return out.empty() ? "(the top level)" : out;
+}
+
+// Scans the text once, without recursion, for lists and maps nested deeper than the limit. The
+// conversion below and every walk of loaded data recurse, so a file nested thousands deep must
+// be refused before it is built. Syntax is the parser's business: this only counts brackets.
+bool nestedTooDeep(const std::string& text, std::string* error) {
+    std::vector<Nest> stack;
+    int line = 1, col = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') {
+            ++line;
+            col = 0;
+            continue;
+        }
+        ++col;
+        if (c == '/' && i + 1 < text.size() && (text[i + 1] == '/' || text[i + 1] == '*')) {
+            const bool lineComment = text[i + 1] == '/';
+            size_t end = lineComment ? text.find('\n', i + 2) : text.find("*/", i + 2);
+            if (end == std::string::npos) return false;
+            for (size_t k = i; k < end; ++k)
+                if (text[k] == '\n') ++line, col = 0;
+            i = lineComment ? end - 1 : end + 1;
+            continue;
+        }
+        if (c == '"') {
+            std::string word;
+            size_t k = i + 1;
+            for (; k < text.size() && text[k] != '"'; ++k) {
+                if (text[k] == '\\' && k + 1 < text.size()) ++k;
+                if (word.size() < 64) word += text[k];
+            }
+            col += static_cast<int>(k - i);
+            i = k;
+            if (!stack.empty() && !stack.back().isArray && stack.back().wantKey) {
+                stack.back().key = word;
+                stack.back().wantKey = false;
+            }
+            continue;
+        }
+        if (c == '[' || c == '{') {
+            Nest n;
+            n.isArray = c == '[';
+            stack.push_back(std::move(n));
+            if (stack.size() > static_cast<size_t>(kMaxJsonDepth)) {
+                if (error)
+                    *error = "line " + std::to_string(line) + ", column " + std::to_string(col) +
+                             ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels, at " + pathOf(stack);
+                return true;
+            }
+        } else if (c == ']' || c == '}') {
+            if (!stack.empty()) stack.pop_back();
+        } else if (c == ',' && !stack.empty()) {
+            if (stack.back().isArray)
+                ++stack.back().index;
+            else
+                stack.back().wantKey = true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 Value Value::parseJson(const std::string& text, std::string* error) {
+    if (nestedTooDeep(text, error)) return {};
     // nlohmann's ordered parse keeps keys sorted; we re-read with a callback-free parse and keep
     // file order through ordered_json.
     try {

@@ -9,6 +9,9 @@
 
 namespace zentle {
 
+/// How deep lists and maps may nest in a file; our deepest asset uses about 20.
+inline constexpr int kMaxJsonDepth = 256;
+
 class Value {
 public:
     enum class Kind { Null, Bool, Number, String, Array, Object };
@@ -58,6 +61,8 @@ public:
     std::string toText() const;
 
     /// Parses JSON text. On failure returns null and fills *error with line, column and reason.
+    /// Lists and maps nested deeper than kMaxJsonDepth are refused before anything is built (the
+    /// error names the path to the level that went too deep).
     static Value parseJson(const std::string& text, std::string* error);
     std::string toJson(int indent = -1) const;
 

@@ -163,6 +163,13 @@ TEST_F(Script, BadLinesStopTheScriptBeforeItRunsWithFileAndLine) {
         {"screenshot\n", 1, "screenshot FILE"},
         {"frameno 3\n", 1, "takes no arguments"},
         {"tap 540 560\nexpect pref Taps 1\ntapobj\n", 3, "tapobj PATH"},
+        // Numbers that would only hang the run or make no sense to a finger.
+        {"tap 540 560\nwait 1e9\n", 2, "at most 3600"},
+        {"tap 540 560\nwait 3601\n", 2, "at most 3600"},
+        {"tap 540 560\nframes 100000000\n", 2, "at most 216000"},
+        {"tap 540 560\ndrag 1 2 3 4 -0.5\n", 2, "must not be negative"},
+        {"tap 540 560\ndrag 1 2 3 4 1e9\n", 2, "at most 3600"},
+        {"tap 540 560\ndragobj Canvas/Button Canvas/Title -1\n", 2, "must not be negative"},
     };
     for (const Case& c : cases) {
         RunResult r = run(c.script);
@@ -174,6 +181,20 @@ TEST_F(Script, BadLinesStopTheScriptBeforeItRunsWithFileAndLine) {
     Prefs::open((m_dir / "profile").string());
     EXPECT_FALSE(Prefs::hasKey("Taps"));
     Prefs::close();
+}
+
+TEST_F(Script, AFolderOrAMissingFileGivenAsTheScriptIsRefusedBeforeTheGameStarts) {
+    fs::create_directories(m_dir / "scripts");
+    struct Case { fs::path script; const char* mentions; };
+    const Case cases[] = {{m_dir / "scripts", "is a folder"}, {m_dir / "none.txt", "cannot read the script"}};
+    for (const Case& c : cases) {
+        std::ostringstream out, err;
+        const int code = runApp({"--headless", "--script", c.script.string(), "--profile", (m_dir / "profile").string()},
+                                out, err);
+        EXPECT_EQ(code, 2) << c.script;
+        EXPECT_NE(err.str().find(c.script.string() + ": " + c.mentions), std::string::npos) << err.str();
+        EXPECT_FALSE(fs::exists(m_dir / "profile")) << "the game never started on the profile";
+    }
 }
 
 TEST_F(Script, FailedExpectationsNameTheLineWhatWasExpectedAndWhatWasFound) {

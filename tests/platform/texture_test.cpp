@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "platform/engine.h"
+#include "platform/render/sdl_renderer.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/texture.h"
@@ -65,15 +66,8 @@ void chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
     put32(out, crc32(body.data(), body.size()) ^ 0xffffffffu);
 }
 
-std::vector<uint8_t> handMadePng(int w, int h, const std::vector<Color32>& topRowFirst) {
-    std::vector<uint8_t> raw;
-    for (int y = 0; y < h; ++y) {
-        raw.push_back(0);  // filter: none
-        for (int x = 0; x < w; ++x) {
-            const Color32& c = topRowFirst[size_t(y * w + x)];
-            raw.insert(raw.end(), {c.r, c.g, c.b, c.a});
-        }
-    }
+// raw: each row's filter byte (0) and its samples; colourType as in the PNG header.
+std::vector<uint8_t> handMadeRawPng(int w, int h, uint8_t colourType, const std::vector<uint8_t>& raw) {
     std::vector<uint8_t> z = {0x78, 0x01, 0x01, uint8_t(raw.size()), uint8_t(raw.size() >> 8),
                               uint8_t(~raw.size()), uint8_t(~raw.size() >> 8)};
     z.insert(z.end(), raw.begin(), raw.end());
@@ -84,10 +78,49 @@ std::vector<uint8_t> handMadePng(int w, int h, const std::vector<Color32>& topRo
     std::vector<uint8_t> ihdr;
     put32(ihdr, uint32_t(w));
     put32(ihdr, uint32_t(h));
-    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
+    ihdr.insert(ihdr.end(), {8, colourType, 0, 0, 0});
     chunk(png, "IHDR", ihdr);
     chunk(png, "IDAT", z);
     chunk(png, "IEND", {});
+    return png;
+}
+
+std::vector<uint8_t> handMadePng(int w, int h, const std::vector<Color32>& topRowFirst) {
+    std::vector<uint8_t> raw;
+    for (int y = 0; y < h; ++y) {
+        raw.push_back(0);  // filter: none
+        for (int x = 0; x < w; ++x) {
+            const Color32& c = topRowFirst[size_t(y * w + x)];
+            raw.insert(raw.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    return handMadeRawPng(w, h, 6, raw);
+}
+
+// A picture that claims w x h pixels and holds almost nothing: the 74-byte kind of PNG bomb.
+std::vector<uint8_t> claimingPng(uint32_t w, uint32_t h) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<uint8_t> ihdr;
+    put32(ihdr, w);
+    put32(ihdr, h);
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
+    chunk(png, "IHDR", ihdr);
+    chunk(png, "IDAT", {0x78, 0xda, 0xed, 0xc1, 0x01, 0x0d, 0x00, 0x00, 0x00, 0xc2, 0xa0, 0xf7, 0x4f, 0x6d, 0x0e, 0x37, 0xa0});
+    chunk(png, "IEND", {});
+    return png;
+}
+
+// A 1 x 1 picture followed by a bKGD chunk whose length claims nearly 2 GB the file does not hold.
+std::vector<uint8_t> hugeChunkPng(const char* type) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<uint8_t> ihdr;
+    put32(ihdr, 1);
+    put32(ihdr, 1);
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
+    chunk(png, "IHDR", ihdr);
+    put32(png, 0x7ffffff0u);
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), {0, 1, 0, 2, 0, 3});
     return png;
 }
 
@@ -232,4 +265,60 @@ TEST_F(TextureTest, LoadByResourcePathIsCachedAndMissingLogsOnce) {
     EXPECT_EQ(Sprite::load("Items/none"), nullptr);
     EXPECT_EQ(Log::lines().size(), 2u);
     EXPECT_TRUE(Log::contains("Resource not found: \"Items/none\""));
+}
+
+TEST_F(TextureTest, PngBombsAndOtherFormatsAreRefusedFromTheHeaderWithOneLine) {
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"60000\" height=\"60000\"></svg>";
+    const std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, ';'};
+    struct Case { const char* name; std::vector<uint8_t> bytes; const char* reason; };
+    const Case cases[] = {
+        {"wide_and_tall.png", claimingPng(60000, 60000), "60000 x 60000"},
+        {"one_side_too_long.png", claimingPng(8193, 1), "at most 8192 x 8192"},
+        {"zero_wide.png", claimingPng(0, 10), "0 x 10"},
+        {"huge_bkgd.png", hugeChunkPng("bKGD"), "bKGD chunk claims 2147483632 bytes"},
+        {"huge_text.png", hugeChunkPng("tEXt"), "more than the file holds"},
+        {"drawing.png", std::vector<uint8_t>(svg.begin(), svg.end()), "not a PNG"},
+        {"moving.png", gif, "not a PNG"},
+    };
+    ASSERT_EQ(claimingPng(60000, 60000).size(), 74u) << "the bomb as it was found";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::clear();
+        writeFile(m_dir / c.name, c.bytes);
+        EXPECT_EQ(Texture::loadPng((m_dir / c.name).string()), nullptr);
+        ASSERT_EQ(Log::lines().size(), 1u);
+        EXPECT_NE(Log::lines()[0].find(c.name), std::string::npos) << Log::lines()[0];
+        EXPECT_NE(Log::lines()[0].find(c.reason), std::string::npos) << Log::lines()[0];
+        PixelImage img;
+        std::string error;
+        EXPECT_FALSE(PixelImage::loadPng((m_dir / c.name).string(), img, &error));
+        EXPECT_NE(error.find(c.name), std::string::npos) << error;
+    }
+}
+
+TEST_F(TextureTest, PngsOfTheLargestSizeAndOfEveryColourKindDecode) {
+    // The limit itself still loads.
+    auto wide = Texture::create(8192, 2);
+    wide->setPixel(8191, 1, {1, 2, 3, 4});
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(wide->encodePng(png));
+    auto back = Texture::decodePng(png.data(), png.size(), "wide.png");
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->width(), 8192);
+    EXPECT_EQ(back->getPixel(8191, 1), (Color32{1, 2, 3, 4}));
+
+    struct Case { const char* what; uint8_t colourType; std::vector<uint8_t> raw; Color32 left, right; };
+    const Case cases[] = {
+        {"grey", 0, {0, 10, 200}, {10, 10, 10, 255}, {200, 200, 200, 255}},
+        {"grey and alpha", 4, {0, 10, 20, 200, 30}, {10, 10, 10, 20}, {200, 200, 200, 30}},
+        {"colour", 2, {0, 1, 2, 3, 4, 5, 6}, {1, 2, 3, 255}, {4, 5, 6, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto bytes = handMadeRawPng(2, 1, c.colourType, c.raw);
+        auto t = Texture::decodePng(bytes.data(), bytes.size(), c.what);
+        ASSERT_NE(t, nullptr) << (Log::lines().empty() ? "" : Log::lines().back());
+        EXPECT_EQ(t->getPixel(0, 0), c.left);
+        EXPECT_EQ(t->getPixel(1, 0), c.right);
+    }
 }

@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "platform/log.h"
+#include "platform/png_image.h"
+#include "platform/resources.h"
 #include "platform/texture.h"
 
 namespace zentle {
@@ -197,27 +199,20 @@ bool PixelImage::savePng(const std::string& file, std::string* error) const {
 }
 
 bool PixelImage::loadPng(const std::string& file, PixelImage& out, std::string* error) {
-    ensureImageInit();
-    SDL_Surface* raw = IMG_Load(file.c_str());
-    if (!raw) {
-        if (error) *error = file + ": cannot read picture (" + IMG_GetError() + ")";
+    std::string bytes, why;
+    PngPixels png;
+    if (!Resources::readFile(file, bytes)) {
+        if (error) *error = file + ": cannot read picture (cannot read the file)";
         return false;
     }
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    if (!s) {
-        if (error) *error = file + ": " + SDL_GetError();
+    if (!decodePngRgba(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), png, &why)) {
+        if (error) *error = file + ": cannot read picture (" + why + ")";
         return false;
     }
-    out.width = s->w;
-    out.height = s->h;
-    out.pixels.resize(static_cast<size_t>(s->w) * s->h);
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(&out.pixels[static_cast<size_t>(y) * s->w], static_cast<const Uint8*>(s->pixels) + y * s->pitch,
-                    static_cast<size_t>(s->w) * 4);
-    SDL_UnlockSurface(s);
-    SDL_FreeSurface(s);
+    out.width = png.width;
+    out.height = png.height;
+    out.pixels.resize(static_cast<size_t>(png.width) * png.height);
+    if (!png.rgba.empty()) std::memcpy(out.pixels.data(), png.rgba.data(), png.rgba.size());
     return true;
 }
 

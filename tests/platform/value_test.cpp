@@ -1,0 +1,70 @@
+// Loading plain data from JSON: nesting is bounded before anything deep is built.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/value.h"
+
+using namespace zentle;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string nestedLists(int depth) { return std::string(size_t(depth), '[') + std::string(size_t(depth), ']'); }
+
+// A level template whose objects hold their children ever deeper: {"name":..,"children":[{...}]}.
+std::string nestedObjects(int depth) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "{\"name\": \"N\", \"children\": [";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text;
+}
+
+}  // namespace
+
+TEST(ValueJson, NestingBeyondTheLimitIsRefusedWithThePlaceAndNothingDeepIsBuilt) {
+    struct Case { std::string what, text; bool ok; const char* mentions; };
+    const Case cases[] = {
+        {"lists at the limit", nestedLists(kMaxJsonDepth), true, ""},
+        {"lists one deeper", nestedLists(kMaxJsonDepth + 1), false, "line 1, column 257: nested deeper than 256"},
+        {"lists 60000 deep", nestedLists(60000), false, "at [0][0][0]"},
+        {"objects 60000 deep", nestedObjects(60000), false, "at children[0].children[0].children[0]"},
+        {"a later element", "{\"a\": [1, 2, " + nestedLists(300) + "]}", false, "at a[2][0][0]"},
+        {"on a later line", "{\n\"x\": 1,\n\"deep\": " + nestedLists(300) + "}", false, "line 3"},
+        // Brackets in texts and comments are not nesting.
+        {"brackets in a text", "{\"t\": \"" + std::string(1000, '[') + "\\\"[\"}", true, ""},
+        {"brackets in comments", "// " + std::string(1000, '{') + "\n/* " + std::string(1000, '[') + " */ [1]", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error = "not cleared";
+        Value v = Value::parseJson(c.text, &error);
+        if (c.ok) {
+            EXPECT_EQ(error, "");
+            EXPECT_FALSE(v.isNull());
+        } else {
+            EXPECT_TRUE(v.isNull());
+            EXPECT_NE(error.find(c.mentions), std::string::npos) << error.substr(0, 300);
+        }
+    }
+}
+
+TEST(ValueJson, ADeeplyNestedLevelTemplateFailsToLoadWithItsFileInsteadOfCrashing) {
+    const fs::path dir = fs::temp_directory_path() / ("zentle_value_test_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "Zentle Left");
+    const fs::path file = dir / "Zentle Left" / "99.json";
+    std::ofstream(file) << nestedObjects(60000);
+    Engine engine(EngineConfig{dir.string(), "", 1, true});
+    Log::clear();
+    EXPECT_EQ(Resources::loadTemplate("Zentle Left/99"), nullptr);
+    ASSERT_EQ(Log::lines().size(), 1u);
+    EXPECT_NE(Log::lines()[0].find(file.string() + ": line 1"), std::string::npos) << Log::lines()[0].substr(0, 300);
+    EXPECT_NE(Log::lines()[0].find("nested deeper than"), std::string::npos);
+    Resources::clearCache();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
