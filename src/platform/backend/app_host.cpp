@@ -25,17 +25,37 @@
 namespace zentle {
 namespace fs = std::filesystem;
 
-std::string AppHost::defaultAssetDir() {
-    if (const char* env = std::getenv("ZENTLE_ASSETS"); env && *env) return env;
+namespace {
+// The folder of the running executable, symlinks resolved ("" when it cannot be told).
+fs::path executableDir() {
     if (char* base = SDL_GetBasePath()) {
-        std::string dir = base;
+        fs::path dir = base;
         SDL_free(base);
-        return (fs::path(dir) / "assets").string();
+        return dir;
     }
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) return (exe.parent_path() / "assets").string();
-    return "assets";
+    return ec ? fs::path() : exe.parent_path();
+}
+}  // namespace
+
+std::vector<std::string> AppHost::assetDirCandidates() {
+    const fs::path exe = executableDir();
+    if (exe.empty()) return {"assets"};
+    // The build folder keeps them beside the game; an install (any prefix, or a staging tree moved
+    // elsewhere) keeps them in <prefix>/share/zentle beside <prefix>/bin.
+    return {(exe / "assets").lexically_normal().string(),
+            (exe / ".." / "share" / "zentle").lexically_normal().string()};
+}
+
+std::string AppHost::defaultAssetDir() {
+    if (const char* env = std::getenv("ZENTLE_ASSETS"); env && *env) return env;
+    const std::vector<std::string> candidates = assetDirCandidates();
+    for (const std::string& dir : candidates) {
+        std::error_code ec;
+        if (fs::is_regular_file(fs::path(dir) / "build.json", ec)) return dir;
+    }
+    return candidates.front();
 }
 
 bool readBuildList(const std::string& assetDir, std::vector<std::string>& out, std::string* error) {
@@ -88,7 +108,11 @@ bool AppHost::start(std::string* error) {
     const std::string assetDir = defaultAssetDir();
     std::error_code ec;
     if (!fs::is_directory(assetDir, ec)) {
-        *error = "asset folder " + assetDir + " does not exist (set ZENTLE_ASSETS to the built assets)";
+        std::string looked;
+        for (const std::string& dir : assetDirCandidates()) looked += (looked.empty() ? "" : ", ") + dir;
+        *error = std::getenv("ZENTLE_ASSETS") && *std::getenv("ZENTLE_ASSETS")
+                     ? "asset folder " + assetDir + " (from ZENTLE_ASSETS) does not exist"
+                     : "no asset folder found (looked in " + looked + "; set ZENTLE_ASSETS to the built assets)";
         return false;
     }
     m_dataDir = m_options.profileDir.empty() ? Device::defaultDataDir() : m_options.profileDir;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/draw_list.h"
 #include "platform/engine.h"
@@ -53,8 +54,12 @@ public:
     void setGrabber(std::function<PixelImage()> grab) { m_grab = std::move(grab); }
     PixelImage grab();
 
-    /// "<directory of the executable>/assets", or $ZENTLE_ASSETS when set.
+    /// $ZENTLE_ASSETS when set; otherwise the first of assetDirCandidates() that holds a
+    /// build.json (the first candidate when none does).
     static std::string defaultAssetDir();
+    /// Where the assets are looked for, from the executable's own location: "<exe dir>/assets"
+    /// (the build folder), then "<exe dir>/../share/zentle" (an install under any prefix).
+    static std::vector<std::string> assetDirCandidates();
 
 private:
     AppOptions m_options;
