@@ -43,6 +43,8 @@ void GameController::GetHint() {
     }
     if (HintPnl && !hintPnlPos.empty() && hintPnlPos[0])
         tween::move(HintPnl.get(), hintPnlPos[0]->position(), 0.5f).ease("spring");
+    // Every press shows the picture for the full 5 s: an earlier press's slide-out is dropped.
+    CancelInvoke("ResetHint");
     Invoke("ResetHint", 5.f);
 }
 
