@@ -179,18 +179,33 @@ void GameController::Back() {
 void GameController::SetLevelPref(int level) { GlobalValues::storeZentleLevel(level); }
 
 void GameController::loadLoading() {
+    m_shownUnderCover.clear();
     if (mainCanvas)
-        for (Object* c : mainCanvas->children()) c->setActive(false);
+        for (Object* c : mainCanvas->children()) {
+            m_shownUnderCover.emplace_back(Handle<Object>(c), c->activeSelf());
+            c->setActive(false);
+        }
     if (loadingCanvas)
         if (Object* cover = loadingCanvas->child(0)) cover->setActive(true);
     Invoke("loadingReset", 4.f);
 }
 
+// Lifting the cover brings back what was shown before it, with the changes made under it (the
+// tutorial hides the hint button, a level without hints hides it and its panel), not everything.
 void GameController::loadingReset() {
-    if (mainCanvas)
-        for (Object* c : mainCanvas->children()) c->setActive(true);
+    auto shown = std::move(m_shownUnderCover);
+    m_shownUnderCover.clear();
+    for (auto& [o, on] : shown)
+        if (o) o->setActive(on);
     if (loadingCanvas)
         if (Object* cover = loadingCanvas->child(0)) cover->setActive(false);
+}
+
+void GameController::showOnCanvas(Object* o, bool on) {
+    if (!o) return;
+    o->setActive(on);
+    for (auto& [c, shown] : m_shownUnderCover)
+        if (c.get() == o) shown = on;
 }
 
 void GameController::bind(Binder<GameController>& b) {
