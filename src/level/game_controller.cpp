@@ -7,6 +7,7 @@
 #include "platform/loader.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/services/ads.h"
 #include "platform/services/analytics.h"
 #include "platform/services/device.h"
 #include "platform/tween.h"
@@ -136,7 +137,15 @@ void GameController::Update() {
         isAnimStarted = false;
         Completed();
     }
-    if (Input::backPressed()) Back();
+    if (!Input::backPressed()) return;
+    // Back while a full-screen video plays closes the video, as a phone's back does: closed
+    // early, a rewarded video grants nothing, and the level goes on where it was.
+    Ads& ads = Ads::get();
+    if (ads.isShowing()) {
+        ads.closeEarly();
+        return;
+    }
+    Back();
 }
 
 void GameController::Completed() {
