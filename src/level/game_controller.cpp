@@ -118,6 +118,9 @@ void GameController::ProgressFillAnim(float amount) {
 
 void GameController::OnComplete() {
     islvlPlaying = false;
+    // Nothing is left to skip: the control leaves the screen as the level ends, before any
+    // closing animation.
+    if (Effect) Effect->hideSkip();
     if (!modelInfo || !modelInfo->isLvlAnim) {
         Completed();
         return;
