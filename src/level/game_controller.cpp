@@ -7,6 +7,7 @@
 #include "platform/loader.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/services/ads.h"
 #include "platform/services/analytics.h"
 #include "platform/services/device.h"
 #include "platform/tween.h"
@@ -117,6 +118,9 @@ void GameController::ProgressFillAnim(float amount) {
 
 void GameController::OnComplete() {
     islvlPlaying = false;
+    // Nothing is left to skip: the control leaves the screen as the level ends, before any
+    // closing animation.
+    if (Effect) Effect->hideSkip();
     if (!modelInfo || !modelInfo->isLvlAnim) {
         Completed();
         return;
@@ -136,7 +140,15 @@ void GameController::Update() {
         isAnimStarted = false;
         Completed();
     }
-    if (Input::backPressed()) Back();
+    if (!Input::backPressed()) return;
+    // Back while a full-screen video plays closes the video, as a phone's back does: closed
+    // early, a rewarded video grants nothing, and the level goes on where it was.
+    Ads& ads = Ads::get();
+    if (ads.isShowing()) {
+        ads.closeEarly();
+        return;
+    }
+    Back();
 }
 
 void GameController::Completed() {
@@ -179,18 +191,33 @@ void GameController::Back() {
 void GameController::SetLevelPref(int level) { GlobalValues::storeZentleLevel(level); }
 
 void GameController::loadLoading() {
+    m_shownUnderCover.clear();
     if (mainCanvas)
-        for (Object* c : mainCanvas->children()) c->setActive(false);
+        for (Object* c : mainCanvas->children()) {
+            m_shownUnderCover.emplace_back(Handle<Object>(c), c->activeSelf());
+            c->setActive(false);
+        }
     if (loadingCanvas)
         if (Object* cover = loadingCanvas->child(0)) cover->setActive(true);
     Invoke("loadingReset", 4.f);
 }
 
+// Lifting the cover brings back what was shown before it, with the changes made under it (the
+// tutorial hides the hint button, a level without hints hides it and its panel), not everything.
 void GameController::loadingReset() {
-    if (mainCanvas)
-        for (Object* c : mainCanvas->children()) c->setActive(true);
+    auto shown = std::move(m_shownUnderCover);
+    m_shownUnderCover.clear();
+    for (auto& [o, on] : shown)
+        if (o) o->setActive(on);
     if (loadingCanvas)
         if (Object* cover = loadingCanvas->child(0)) cover->setActive(false);
+}
+
+void GameController::showOnCanvas(Object* o, bool on) {
+    if (!o) return;
+    o->setActive(on);
+    for (auto& [c, shown] : m_shownUnderCover)
+        if (c.get() == o) shown = on;
 }
 
 void GameController::bind(Binder<GameController>& b) {

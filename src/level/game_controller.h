@@ -5,6 +5,7 @@
 // SetObjs / OnComplete / itemsAnimation.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "level/model_info.h"
@@ -105,10 +106,18 @@ public:
     void Update() override;
     static void bind(Binder<GameController>& b);
 
+    /// Shows or hides a control of the game canvas. While the loading cover is up the choice is
+    /// also what the cover's end restores, so a control hidden on purpose stays hidden.
+    void showOnCanvas(Object* o, bool on);
+
 private:
     void hintSetUp();
     void slideProgressBar();
     Routine stripDemonstration(Handle<Object> strip);
+
+    // The game canvas's children as they are to be shown when the loading cover lifts; empty
+    // while no cover is up.
+    std::vector<std::pair<Handle<Object>, bool>> m_shownUnderCover;
 };
 
 /// Whether a component of that registered type name sits on the object.

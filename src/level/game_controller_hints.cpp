@@ -16,7 +16,7 @@ void GameController::hintSetUp() {
     if (modelInfo && modelInfo->isHint) {
         if (HintBtn) {
             if (Object* badge = HintBtn->child(1)) badge->setActive(false);
-            HintBtn->setActive(true);
+            showOnCanvas(HintBtn.get(), true);
         }
         if (HintPnl) {
             if (Image* picture = HintPnl->get<Image>()) picture->sprite = Sprite::load("Level Images/" + std::to_string(Cur_level));
@@ -24,8 +24,8 @@ void GameController::hintSetUp() {
                 if (Text* t = heading->findInChildren<Text>(true)) t->text = modelInfo->Hint_Heading;
         }
     } else {
-        if (HintBtn) HintBtn->setActive(false);
-        if (HintPnl) HintPnl->setActive(false);
+        showOnCanvas(HintBtn.get(), false);
+        showOnCanvas(HintPnl.get(), false);
     }
 }
 
@@ -43,6 +43,8 @@ void GameController::GetHint() {
     }
     if (HintPnl && !hintPnlPos.empty() && hintPnlPos[0])
         tween::move(HintPnl.get(), hintPnlPos[0]->position(), 0.5f).ease("spring");
+    // Every press shows the picture for the full 5 s: an earlier press's slide-out is dropped.
+    CancelInvoke("ResetHint");
     Invoke("ResetHint", 5.f);
 }
 

@@ -108,8 +108,8 @@ void GameController::ShowTutorial() {
     islvlPlaying = false;
     Analytics::get().designEvent("LevelStart:Tutorial");
     if (Effect && Effect->SkipBtn) Effect->SkipBtn->setActive(false);
-    if (TutorialObj) TutorialObj->setActive(true);
-    if (HintBtn) HintBtn->setActive(false);
+    showOnCanvas(TutorialObj.get(), true);
+    showOnCanvas(HintBtn.get(), false);
     if (TutorialLevel.empty() || !TutorialObj) {
         Log::line("There is no tutorial level in the scene.");
         return;
@@ -127,8 +127,8 @@ void GameController::skipTutorial() {
         Effect->LoadingAnim(1);
     }
     islvlPlaying = true;
-    if (TutorialObj) TutorialObj->setActive(false);
-    if (HintBtn) HintBtn->setActive(true);
+    showOnCanvas(TutorialObj.get(), false);
+    showOnCanvas(HintBtn.get(), true);
     Invoke("activeskip", 15.f);
 }
 

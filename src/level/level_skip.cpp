@@ -3,6 +3,7 @@
 // level does not count as finished, it only becomes unlocked in the grid).
 #include <string>
 
+#include "level/game_controller.h"
 #include "level/transition_effect.h"
 #include "menus/sounds_manager.h"
 #include "menus/toast.h"
@@ -29,12 +30,28 @@ void TransitionEffect::SkipBtn_InOUt() {
 }
 
 void TransitionEffect::SkipLevelByWatchAd() {
+    // A level that has ended (its closing animation or result screen under way) is not skipped.
+    GameController* gc = GameController::Instance.get();
+    if (gc && !gc->islvlPlaying) {
+        Log::line("The skip control was pressed after the level ended; nothing is skipped.");
+        return;
+    }
     SoundsManager::clickIfAny();
     Ads& ads = Ads::get();
     // The callback may outlive nothing: the canvas is persistent, but a handle keeps it honest.
     Handle<TransitionEffect> self(this);
-    auto done = [self](bool earned) {
-        if (TransitionEffect* t = self.get()) t->Reward(earned);
+    // The reward is for the level on screen at the press; if that level is no longer being
+    // played when the video ends, the reward skips nothing.
+    Handle<GameController> level(gc);
+    const bool forLevel = gc != nullptr;
+    auto done = [self, level, forLevel](bool earned) {
+        TransitionEffect* t = self.get();
+        if (!t) return;
+        if (earned && forLevel && (!level || !level->islvlPlaying)) {
+            Log::line("A skip's reward arrived for a level no longer being played; nothing is skipped.");
+            return;
+        }
+        t->Reward(earned);
     };
     if (ads.isRewardedReady()) ads.showRewarded(done);
     else if (ads.isRewardedInterstitialReady()) ads.showRewardedInterstitial(done);

@@ -34,11 +34,15 @@ void TransitionEffect::onStart() {
     islvlskiped = false;
     isValueReset = false;
     InOut_Index = 0;
-    if (SkipBtn) {
+    // The skip control belongs to the puzzle levels of the game scene; the runner, which also
+    // reports its start here, has nothing to skip to.
+    if (SkipBtn && loadedScene == DefaultScene) {
         if (SkinBt_InOut.size() > 1 && SkinBt_InOut[1]) SkipBtn->setPosition(SkinBt_InOut[1]->position());
         SkipBtn->setActive(true);
         CancelInvoke("SkipBtn_InOUt");
         Invoke("SkipBtn_InOUt", float(Random::range(10, 19)));
+    } else {
+        hideSkip();
     }
     // Every entry of a playable scene after the first is covered while it settles; scenes
     // without a level controller have nothing to cover.

@@ -97,6 +97,9 @@ public:
     void Reward(bool isDone);
     /// Stores the next level to play as "ZentleLevel", passing over finished levels.
     void setLvl(int level);
+    /// Takes the skip control off the screen and cancels its slides until the next "OnStart":
+    /// a level that has ended (or any scene that is not a puzzle level) has nothing to skip.
+    void hideSkip();
 
     // The rating prompt (rating_prompt.cpp).
     void ChkRate();
@@ -128,7 +131,6 @@ private:
     void onStart();
     void onComplete();
     void setPanel(int child, bool on);
-    void hideSkip();
     void closeCurrentPanel();
     void stopShowSequence();
     void replayShow();         // the result screen's show from its start (after the rating prompt)

@@ -54,6 +54,12 @@ protected:
         Resources::clearCache();
     }
 
+    // The skip control's cycle as the game scene starts it: its level controller reports "OnStart".
+    void startInGameScene() {
+        Prefs::setInt("ZentleTutorial", 1);
+        ASSERT_TRUE(SceneManager::loadSceneNow("ZentleLeft"));
+    }
+
     static void finish(const std::vector<int>& levels) {
         for (int i : levels) Prefs::setInt("LevelCount" + std::to_string(i), 1);
     }
@@ -210,7 +216,7 @@ TEST_F(LevelSkipTest, SlidesInAfterTenToNineteenSecondsThenEveryTwentyToTwentyNi
     for (uint64_t seed : {1u, 2u, 7u, 42u, 1234u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         Random::seed(seed);
-        effect->EffectType("OnStart");
+        startInGameScene();
         ASSERT_TRUE(effect->SkipBtn->activeSelf());
         EXPECT_NEAR(effect->SkipBtn->position().x, effect->SkinBt_InOut[1]->position().x, 0.01f);
 
@@ -234,7 +240,7 @@ TEST_F(LevelSkipTest, SlidesInAfterTenToNineteenSecondsThenEveryTwentyToTwentyNi
 
 TEST_F(LevelSkipTest, TheControlArrivesAtTheShownMarkAndLeavesForTheHiddenOne) {
     Random::seed(9);
-    effect->EffectType("OnStart");
+    startInGameScene();
     const Vec3 shown = effect->SkinBt_InOut[0]->position();
     const Vec3 hidden = effect->SkinBt_InOut[1]->position();
     const std::vector<Slide> first = recordSlides(engine, effect, 20);

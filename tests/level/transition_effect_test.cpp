@@ -385,7 +385,8 @@ TEST_F(TransitionEffectTest, NextAndHomeLeaveTheResultScreen) {
 }
 
 TEST_F(TransitionEffectTest, SkipControlSlidesInAndOut) {
-    ASSERT_TRUE(SceneManager::loadSceneNow("Home"));
+    Prefs::setInt("ZentleTutorial", 1);
+    ASSERT_TRUE(SceneManager::loadSceneNow("ZentleLeft"));
     effect->EffectType("OnStart");
     Object* skip = effect->SkipBtn.get();
     const float hidden = effect->SkinBt_InOut[1]->position().x, shown = effect->SkinBt_InOut[0]->position().x;

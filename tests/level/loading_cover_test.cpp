@@ -1,0 +1,69 @@
+// The loading cover of a later game-scene entry: when it lifts, the game canvas shows what the
+// scene meant to show, not every control (the tutorial keeps the hint button hidden, and the
+// tutorial holder stays hidden once the tutorial is done).
+#include "level/game_controller.h"
+#include "menus/journey_fixture.h"
+
+using namespace zentle;
+using namespace zentle::testing;
+
+namespace {
+
+class LoadingCover : public JourneyFixture {
+protected:
+    // A press and release where the element is drawn, whether or not it is shown.
+    void tapWhere(const std::string& path) {
+        Object* o = at(path);
+        ASSERT_NE(o, nullptr);
+        Vec3 c[4];
+        o->ensureRect().worldCorners(c);
+        const Vec2 p{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+        Input::pushPointer({0, PointerPhase::Down, p});
+        engine.step(1.0 / 60);
+        Input::pushPointer({0, PointerPhase::Up, p});
+        engine.step(1.0 / 60);
+    }
+    static bool hintBooked() {
+        for (auto& e : Analytics::get().events())
+            if (e.name.find(":Hint Use For Level:") != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST_F(LoadingCover, TheTutorialEnteredAgainKeepsTheHintButtonHidden) {
+    ASSERT_TRUE(SceneManager::loadSceneNow("Loading"));  // a fresh install: the tutorial shows
+    run(5);
+    ASSERT_EQ(SceneManager::activeSceneName(), "ZentleLeft");
+    ASSERT_TRUE(activeAt("GameCanvas/TutorialObj"));
+    goHomeWithBack();
+    tap("HomeCanvas/SafeArea/PlayBtn");
+    run(1);
+    ASSERT_EQ(SceneManager::activeSceneName(), "ZentleLeft");
+    ASSERT_TRUE(activeAt("LoadingCanvas/Cover"));
+    run(4);
+    ASSERT_FALSE(activeAt("LoadingCanvas/Cover"));
+    EXPECT_TRUE(activeAt("GameCanvas/TutorialObj"));
+    EXPECT_FALSE(activeAt("GameCanvas/HintBtn")) << "the tutorial has no hint";
+    EXPECT_TRUE(activeAt("GameCanvas/CoinCounter"));
+    tapWhere("GameCanvas/HintBtn");
+    run(1);
+    EXPECT_EQ(GlobalValues::Hints(), 2);
+    EXPECT_FALSE(hintBooked());
+}
+
+TEST_F(LoadingCover, TheTutorialHolderStaysHiddenOnEveryLaterEntry) {
+    startGame();
+    run(5);
+    for (int entry = 0; entry < 2; ++entry) {
+        goHomeWithBack();
+        tap("HomeCanvas/SafeArea/PlayBtn");
+        run(5);
+        ASSERT_EQ(SceneManager::activeSceneName(), "ZentleLeft");
+        ASSERT_FALSE(activeAt("LoadingCanvas/Cover"));
+        EXPECT_FALSE(activeAt("GameCanvas/TutorialObj")) << "entry " << entry;
+        EXPECT_TRUE(activeAt("GameCanvas/HintBtn")) << "entry " << entry;
+        EXPECT_TRUE(activeAt("GameCanvas/Progressbar")) << "entry " << entry;
+    }
+}
+
+}  // namespace
