@@ -33,26 +33,51 @@ def light(c, k=0.4):
 
 
 def figure():
+    # One skin colour for every part; parts overlap generously so that no seam shows where they
+    # meet. Arms and legs taper (shoulder to elbow to wrist, hip to knee to ankle).
+    shade = f'fill="{SKIN_DARK}" opacity="0.45"'
+    legs = ""
+    for flip in (False, True):
+        def x(v):
+            return 500 - v if flip else v
+        legs += f"""
+  <path d="M{x(190)} 520 C{x(184)} 610 {x(196)} 690 {x(210)} 752 C{x(196)} 800 {x(196)} 866 {x(216)} 930
+           C{x(204)} 942 {x(186)} 950 {x(186)} 962 C{x(186)} 972 {x(232)} 972 {x(240)} 964 C{x(242)} 952 {x(238)} 944 {x(236)} 930
+           C{x(240)} 870 {x(242)} 806 {x(239)} 752 C{x(246)} 690 {x(252)} 620 {x(254)} 520 Z" fill="{SKIN}"/>
+  <path d="M{x(214)} 744 Q{x(225)} 756 {x(236)} 744" fill="none" stroke="{SKIN_DARK}" stroke-width="4" stroke-linecap="round" opacity="0.7"/>"""
     body = f"""
   <ellipse cx="250" cy="975" rx="150" ry="18" fill="{INK}" opacity="0.15"/>
-  <path d="M212 540 L200 940 Q200 962 222 962 L236 962 L246 560 Z" fill="{SKIN}"/>
-  <path d="M288 540 L300 940 Q300 962 278 962 L264 962 L254 560 Z" fill="{SKIN}"/>
-  <path d="M174 284 L112 380 L104 306" fill="none" stroke="{SKIN}" stroke-width="30" stroke-linecap="round" stroke-linejoin="round"/>
-  <circle cx="104" cy="292" r="22" fill="{SKIN}"/>
-  <path d="M328 282 Q352 330 358 420 Q362 500 370 548" fill="none" stroke="{SKIN}" stroke-width="30" stroke-linecap="round"/>
-  <circle cx="372" cy="560" r="21" fill="{SKIN}"/>
-  <path d="M178 270 Q250 250 322 270 L336 300 Q320 400 300 470 Q320 510 300 560 L200 560 Q180 510 200 470 Q180 400 164 300 Z" fill="{SKIN}"/>
-  <rect x="232" y="215" width="36" height="60" rx="14" fill="{SKIN_DARK}"/>
+  {legs}
+  <path d="M168 282 C146 316 122 350 104 384 C98 398 112 412 126 404 C144 372 170 342 192 320 Z" fill="{SKIN}"/>
+  <path d="M102 392 C98 370 96 346 96 316 L120 316 C120 346 124 372 130 396 Z" fill="{SKIN}"/>
+  <g stroke="{SKIN}" stroke-width="10" stroke-linecap="round">
+    <path d="M95 294 L90 273"/><path d="M103 290 L101 266"/><path d="M111 290 L113 265"/><path d="M119 294 L123 272"/>
+    <path d="M121 310 L134 298"/>
+  </g>
+  <ellipse cx="107" cy="304" rx="17" ry="19" fill="{SKIN}"/>
+  <path d="M318 276 C344 276 356 300 358 330 C362 360 366 390 368 420 L342 426 C340 396 332 364 318 336 Z" fill="{SKIN}"/>
+  <path d="M341 414 L368 412 C374 458 380 500 382 534 L358 540 C352 500 346 458 341 414 Z" fill="{SKIN}"/>
+  <path d="M356 540 C352 556 356 574 368 580 C382 584 390 570 388 552 C387 540 380 532 370 532 C362 532 358 534 356 540 Z" fill="{SKIN}"/>
+  <path d="M358 548 C350 552 350 562 358 566" fill="none" stroke="{SKIN_DARK}" stroke-width="3" stroke-linecap="round"/>
+  <path d="M180 272 C214 258 286 258 320 272 C334 280 338 296 334 314 C326 380 306 430 302 470
+           C300 500 312 520 306 550 L194 550 C188 520 200 500 198 470 C194 430 174 380 166 314 C162 296 166 280 180 272 Z" fill="{SKIN}"/>
+  <path d="M230 196 L232 262 Q250 278 268 262 L270 196 Z" fill="{SKIN}"/>
+  <path d="M231 214 Q250 246 269 214 L269 200 L231 200 Z" {shade}/>
   <circle cx="250" cy="150" r="86" fill="{SKIN}"/>
-  <ellipse cx="166" cy="160" rx="14" ry="20" fill="{SKIN_DARK}"/>
-  <ellipse cx="334" cy="160" rx="14" ry="20" fill="{SKIN_DARK}"/>
-  <ellipse cx="218" cy="150" rx="10" ry="13" fill="{INK}"/>
-  <ellipse cx="282" cy="150" rx="10" ry="13" fill="{INK}"/>
-  <circle cx="214" cy="145" r="4" fill="#FFFFFF"/><circle cx="278" cy="145" r="4" fill="#FFFFFF"/>
-  <path d="M200 128 Q218 118 234 126 M266 126 Q282 118 300 128" fill="none" stroke="{INK}" stroke-width="5" stroke-linecap="round"/>
-  <ellipse cx="196" cy="182" rx="16" ry="9" fill="#FF9CB4" opacity="0.6"/>
-  <ellipse cx="304" cy="182" rx="16" ry="9" fill="#FF9CB4" opacity="0.6"/>
-  <path d="M246 166 Q250 176 256 172" fill="none" stroke="{SKIN_DARK}" stroke-width="4" stroke-linecap="round"/>
+  <path d="M196 218 Q250 246 304 218 Q282 236 250 237 Q218 236 196 218 Z" {shade}/>
+  <ellipse cx="166" cy="160" rx="14" ry="20" fill="{SKIN}"/>
+  <ellipse cx="168" cy="161" rx="7" ry="11" {shade}/>
+  <ellipse cx="334" cy="160" rx="14" ry="20" fill="{SKIN}"/>
+  <ellipse cx="332" cy="161" rx="7" ry="11" {shade}/>
+  <ellipse cx="218" cy="152" rx="11" ry="14" fill="{INK}"/>
+  <ellipse cx="282" cy="152" rx="11" ry="14" fill="{INK}"/>
+  <circle cx="214" cy="146" r="4.5" fill="#FFFFFF"/><circle cx="278" cy="146" r="4.5" fill="#FFFFFF"/>
+  <circle cx="222" cy="158" r="2" fill="#FFFFFF"/><circle cx="286" cy="158" r="2" fill="#FFFFFF"/>
+  <path d="M204 142 Q206 136 210 134 M290 134 Q294 136 296 142" fill="none" stroke="{INK}" stroke-width="3" stroke-linecap="round"/>
+  <path d="M200 126 Q218 116 236 124 M264 124 Q282 116 300 126" fill="none" stroke="{INK}" stroke-width="5" stroke-linecap="round"/>
+  <ellipse cx="194" cy="182" rx="17" ry="10" fill="#FF9CB4" opacity="0.55"/>
+  <ellipse cx="306" cy="182" rx="17" ry="10" fill="#FF9CB4" opacity="0.55"/>
+  <path d="M246 164 Q250 176 257 171" fill="none" stroke="{SKIN_DARK}" stroke-width="4" stroke-linecap="round"/>
 """
     write("DressUp/figure", body)
     # The starting outfit: a plain tee and shorts.

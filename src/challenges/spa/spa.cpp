@@ -2,6 +2,9 @@
 #include "challenges/spa/spa.h"
 #include "challenges/spa/spa_helpers.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "level/transition_effect.h"
 #include "menus/sounds_manager.h"
 #include "platform/engine.h"
@@ -223,6 +226,13 @@ void Spa::EnableBrushMasking(Object* brush) {
 void Spa::YellowBrushUsed(Object* brush) {
     spaEyes(true);
     brushUsed = true;
+    // A complete mask covers the whole face: the last specks the brush missed fill in too.
+    if (PaintController* p = PaintController::Instance.get())
+        if (auto ref = p->referenceTex; ref && paintingSprite && ref->width() == paintingSprite->width() &&
+                                        ref->height() == paintingSprite->height()) {
+            paintingSprite->setPixels(ref->pixels());
+            paintingSprite->apply();
+        }
     setDragging(brush, false);
     setCollider(brush, false);
     Object* holder = brush->parent();
@@ -261,16 +271,38 @@ void Spa::UsingShowerForMask(Object* shower) {
     const Vec2 screen = cam->worldToScreenPoint(landing->position()).xy();
     RaycastHit hit;
     if (!Physics::raycast(*cam, screen, hit)) return;
+    // The mask keeps its own colour as it thins (a white tint would bleach it into a film) and
+    // the water rinses it off the face where it lands.
     if (QuadRenderer* q = maskMat.get()) {
         Color c = q->material ? q->material->color : q->color;
-        c = Color{1, 1, 1, c.a - 0.005f};
+        c.a -= 0.005f;
         if (q->material) q->material->color = c;
         else q->color = c;
     }
+    rinse(hit);
     setBarFill(barFill() - 0.005f);
     if (usedMaskBrushes == 0) fadeChildren(dust.get(), 0.005f);
     else if (usedMaskBrushes == 1) fadeChildren(frackles.get(), 0.005f);
     else if (usedMaskBrushes == 2) fadeChildren(darkEyes.get(), 0.005f);
+}
+
+void Spa::rinse(const RaycastHit& hit) {
+    if (!paintingSprite) return;
+    Texture& t = *paintingSprite;
+    const int x = int(hit.textureCoord.x * float(t.width())), y = int(hit.textureCoord.y * float(t.height()));
+    const int r = PaintController::brushRadius(t.width()) * 3 / 2;
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+            const int px = x + dx, py = y + dy;
+            if (px < 0 || py < 0 || px >= t.width() || py >= t.height()) continue;
+            const float keep = 1 - PaintController::dabWeight(std::sqrt(float(dx * dx + dy * dy)) / float(r));
+            if (keep >= 1) continue;
+            Color32 c = t.getPixel(px, py);
+            // A little off with every drop: a spot rinsed a few times is clean.
+            c.a = uint8_t(std::max(0.0f, float(c.a) - 40.0f * (1 - keep)));
+            t.setPixel(px, py, c);
+        }
+    t.apply();
 }
 
 void Spa::DisableMaskShower(Object* shower) {

@@ -30,6 +30,8 @@ class Image;
 class QuadRenderer;
 class SpriteRenderer;
 class Collider2D;
+struct RaycastHit;
+class Camera;
 
 /// A mask as the scene describes it: the finished picture and the colour it is tinted with.
 struct MaskMaterial {
@@ -131,6 +133,8 @@ public:
 
 private:
     void zoom(float size);
+    /// Rinses the painted mask off around where the water hits the face.
+    void rinse(const RaycastHit& hit);
     void leaveForHome();
     Object* page(int i) const;
     Routine showerBack(Handle<Object> shower);
@@ -151,6 +155,9 @@ public:
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
+    /// A brush held by a still finger keeps its tip under it while it turns in the hand.
+    void LateUpdate() override;
+    void OnDisable() override;
 
     // Completions of the return trips.
     void yellowBrush();
@@ -165,6 +172,9 @@ public:
 
 private:
     void goHome(float seconds, const char* then);
+    /// Puts the tool under the finger: a brush with its tip there, where it paints.
+    void follow(Camera& cam);
+    bool m_held = false;
 };
 
 /// A cucumber slice: lands on the first free eye it touches.
@@ -224,14 +234,26 @@ public:
     float totalPixel = 7586;
     int counter = 0;
 
-    /// Paints the brush footprint around pixel (x, y) of tex from referenceTex.
+    /// Paints one round, soft dab of the mask around pixel (x, y) of tex from referenceTex: the
+    /// middle copies the reference, the rim fades out. A pixel counts once, when it is first
+    /// shown as fully as the reference.
     void Paint(Texture* tex, Texture* referenceTex, int x, int y);
     /// The reference pixels that count towards a whole mask: opaque enough to show, not black.
     static int countedPixels(const Texture& reference);
+    /// The dab's radius in pixels of a painting texture of that width.
+    static int brushRadius(int textureWidth);
+    /// How much of the reference a dab shows at a distance from its middle (0 .. 1 of the radius).
+    static float dabWeight(float distance);
 
     void Awake() override;
     void Update() override;
     static void bind(Binder<PaintController>& b);
+
+private:
+    // The last dab of the stroke: the next frame's dabs fill the way from there, so a quick
+    // stroke leaves a line, not a row of spots.
+    bool m_stroking = false;
+    int m_lastX = 0, m_lastY = 0;
 };
 
 /// Open and closed eye pictures: a blink now and then, held closed while a tool works nearby.

@@ -1,6 +1,9 @@
 // The spa face: the mask painter under the brush and the blinking eyes.
 #include "challenges/spa/spa.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/ui/image.h"
@@ -43,14 +46,30 @@ void PaintController::Awake() {
     }
 }
 
+int PaintController::brushRadius(int textureWidth) { return std::max(4, int(std::lround(0.12 * textureWidth))); }
+
+float PaintController::dabWeight(float d) {
+    constexpr float kCore = 0.55f;  // fully painted inside this part of the radius
+    if (d <= kCore) return 1;
+    if (d >= 1) return 0;
+    const float t = (d - kCore) / (1 - kCore);
+    return 1 - t * t * (3 - 2 * t);
+}
+
 void PaintController::Update() {
     Spa* spa = spaController();
-    if (!spa || spa->brushUsed) return;
+    if (!spa || spa->brushUsed) {
+        m_stroking = false;
+        return;
+    }
     mousePos = spa->brushTipPos;
     Camera* cam = Camera::main();
     if (!cam) return;
     RaycastHit hit;
-    if (!Physics::raycast(*cam, mousePos.xy(), hit)) return;
+    if (!Physics::raycast(*cam, mousePos.xy(), hit)) {
+        m_stroking = false;
+        return;
+    }
     tex = texMR && texMR->material ? texMR->material->mainTexture() : nullptr;
     std::shared_ptr<Texture> ref =
         referenceTexMR && referenceTexMR->material ? referenceTexMR->material->mainTexture() : nullptr;
@@ -63,7 +82,18 @@ void PaintController::Update() {
         Log::line("Texture is NUll");
         return;
     }
+    // Dabs a third of the radius apart along the way from the last one.
+    const float step = std::max(1.0f, float(brushRadius(tex->width())) / 3);
+    const int steps = m_stroking ? int(std::hypot(float(x - m_lastX), float(y - m_lastY)) / step) : 0;
+    for (int i = 1; i <= steps; ++i) {
+        const float f = float(i) / float(steps + 1);
+        Paint(tex.get(), referenceTex.get(), m_lastX + int(std::lround(f * float(x - m_lastX))),
+              m_lastY + int(std::lround(f * float(y - m_lastY))));
+    }
     Paint(tex.get(), referenceTex.get(), x, y);
+    m_stroking = true;
+    m_lastX = x;
+    m_lastY = y;
 }
 
 void PaintController::Paint(Texture* t, Texture* reference, int x, int y) {
@@ -80,15 +110,20 @@ void PaintController::Paint(Texture* t, Texture* reference, int x, int y) {
     if (bar) bar->setFillAmount(float(counter) / totalPixel);
     if (!t || !reference) return;
     const int w = t->width(), h = t->height();
-    for (int dx = -14; dx <= 14; ++dx) {
-        for (int dy = -14; dy <= 14; ++dy) {
-            if (std::abs(dx) + std::abs(dy) >= 20) continue;
+    const int r = brushRadius(w);
+    for (int dx = -r; dx <= r; ++dx) {
+        for (int dy = -r; dy <= r; ++dy) {
+            const float d = std::sqrt(float(dx * dx + dy * dy)) / float(r);
+            const float weight = dabWeight(d);
+            if (weight <= 0) continue;
             const int px = x + dx, py = y + dy;
             if (px < 0 || py < 0 || px >= w || py >= h) continue;
             const Color32 old = t->getPixel(px, py);
             const Color32 ref = reference->getPixel(px, py);
-            t->setPixel(px, py, ref);
-            if (ref.a > 0 && (old.r != ref.r || old.g != ref.g || old.b != ref.b)) ++counter;
+            // Never less than was already painted there, never more than the finished mask.
+            const uint8_t a = std::min(ref.a, std::max(old.a, uint8_t(std::lround(float(ref.a) * weight))));
+            t->setPixel(px, py, Color32{ref.r, ref.g, ref.b, a});
+            if (counts(ref) && old.a < ref.a && a == ref.a) ++counter;
         }
     }
     t->apply();

@@ -36,8 +36,10 @@ void ObjectMovement::goHome(float seconds, const char* then) {
     if (then) b.onComplete(this, then);
 }
 
-void ObjectMovement::OnBeginDrag(PointerEventData&) {
+void ObjectMovement::OnBeginDrag(PointerEventData& e) {
     Object& o = object();
+    m_held = true;
+    mPosition = {e.position.x, e.position.y, 0};
     if (!isPositioonSaved) {
         objectRef = o.position();
         isPositioonSaved = true;
@@ -72,9 +74,7 @@ void ObjectMovement::OnDrag(PointerEventData& e) {
     Camera* cam = Camera::main();
     if (!cam) return;
     mPosition = {e.position.x, e.position.y, 0};
-    const Vec3 w = cam->screenToWorldPoint(mPosition);
-    worldPosition = w.xy();
-    o.setPosition({w.x, w.y, 0});
+    follow(*cam);
     Spa* spa = spaController();
     if (!spa) return;
     // A tool sent home at its count gets no end of drag: it takes its panel size back here, and
@@ -84,7 +84,6 @@ void ObjectMovement::OnDrag(PointerEventData& e) {
         o.setLocalScale({1, 1, 1});
     };
     if (o.compareTag("Yellow Brush")) {
-        if (Object* tip = o.child(0)) spa->brushTipPos = cam->worldToScreenPoint(tip->position());
         if (spa->barFill() == 1.0f) {
             settle();
             goHome(0.3f, "yellowBrush");
@@ -114,7 +113,28 @@ void ObjectMovement::OnDrag(PointerEventData& e) {
     }
 }
 
+void ObjectMovement::follow(Camera& cam) {
+    Object& o = object();
+    const Vec3 w = cam.screenToWorldPoint(mPosition);
+    worldPosition = w.xy();
+    o.setPosition({w.x, w.y, 0});
+    // A brush paints where the finger is: its tip, not its middle, goes under the finger.
+    if (Object* tip = o.compareTag("Yellow Brush") ? o.child(0) : nullptr) {
+        const Vec3 off = tip->position() - o.position();
+        o.setPosition({w.x - off.x, w.y - off.y, 0});
+        if (Spa* spa = spaController()) spa->brushTipPos = cam.worldToScreenPoint(tip->position());
+    }
+}
+
+void ObjectMovement::LateUpdate() {
+    if (!m_held || !object().compareTag("Yellow Brush")) return;
+    if (Camera* cam = Camera::main()) follow(*cam);
+}
+
+void ObjectMovement::OnDisable() { m_held = false; }
+
 void ObjectMovement::OnEndDrag(PointerEventData&) {
+    m_held = false;
     Object& o = object();
     tween::stopAll(&o);  // a pulse's last swing would otherwise undo the size below
     o.setLocalScale({1, 1, 1});

@@ -1,6 +1,8 @@
 // The mask painter's count and the blinking eyes, on the real spa face.
 #include "challenges/spa/spa_fixture.h"
 
+#include <cmath>
+
 namespace zentle::testing {
 namespace {
 
@@ -18,19 +20,27 @@ protected:
     PaintController* painter = nullptr;
 };
 
-TEST_F(PaintControllerTest, TheFootprintIsADiamondCutToASquareAndCountsOnlyVisibleColour) {
+int fullyShown(const Texture& t, uint8_t alpha) {
+    int n = 0;
+    for (const Color32& c : t.pixels()) n += c.a == alpha;
+    return n;
+}
+
+TEST_F(PaintControllerTest, TheDabIsRoundAndSoftAndCountsOnlyVisibleColour) {
     struct Case {
         const char* name;
         Color32 reference;
         int x, y;
-        int counted;
+        bool counts;
     };
     const Case cases[] = {
-        {"a whole footprint", {255, 255, 255, 255}, 50, 50, 661},
-        {"transparent reference: copied, not counted", {255, 255, 255, 0}, 50, 50, 0},
-        {"black reference: nothing changes colour", {0, 0, 0, 255}, 50, 50, 0},
-        {"at the corner: only the part inside", {255, 255, 255, 255}, 0, 0, 180},
+        {"a whole dab", {255, 255, 255, 255}, 50, 50, true},
+        {"transparent reference: copied, not counted", {255, 255, 255, 0}, 50, 50, false},
+        {"black reference: nothing to show", {0, 0, 0, 255}, 50, 50, false},
+        {"at the corner: only the part inside", {255, 255, 255, 255}, 0, 0, true},
     };
+    const int r = PaintController::brushRadius(100);
+    int whole = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto tex = Texture::create(100, 100);
@@ -38,8 +48,28 @@ TEST_F(PaintControllerTest, TheFootprintIsADiamondCutToASquareAndCountsOnlyVisib
         painter->counter = 0;
         spa->setBarFill(0);
         painter->Paint(tex.get(), ref.get(), c.x, c.y);
-        EXPECT_EQ(painter->counter, c.counted);
-        EXPECT_EQ(tex->getPixel(c.x, c.y), c.reference);  // copied whatever it is
+        EXPECT_EQ(tex->getPixel(c.x, c.y), c.reference);  // the middle shows the mask as it is
+        if (!c.counts) {
+            EXPECT_EQ(painter->counter, 0);
+            continue;
+        }
+        // Every pixel shown as fully as the mask counts, once; the soft rim does not yet.
+        EXPECT_EQ(painter->counter, fullyShown(*tex, 255));
+        if (c.x == 50) {
+            whole = painter->counter;
+            EXPECT_EQ(tex->getPixel(50 + r + 1, 50).a, 0) << "nothing beyond the rim";
+            const uint8_t rim = tex->getPixel(50 + r * 8 / 10, 50).a;
+            EXPECT_GT(rim, 0) << "the rim is soft";
+            EXPECT_LT(rim, 255) << "the rim is soft";
+            // Round: as far out on the diagonal as on the axis, the same softness.
+            const int d = r * 8 / 10;
+            const int k = int(float(d) / std::sqrt(2.0f) + 0.5f);
+            EXPECT_NEAR(tex->getPixel(50 + k, 50 + k).a, rim, 40);
+            EXPECT_EQ(tex->getPixel(50 + r * 3 / 4, 50 + r * 3 / 4).a, 0) << "no square corners";
+        } else {
+            EXPECT_GT(painter->counter, 0);
+            EXPECT_LT(painter->counter, whole / 3);
+        }
     }
 }
 
@@ -47,15 +77,16 @@ TEST_F(PaintControllerTest, PaintingTheSameSpotAgainAddsNothingAndTheBarShowsThe
     auto tex = Texture::create(100, 100);
     auto ref = Texture::create(100, 100, {250, 240, 200, 255});
     painter->Paint(tex.get(), ref.get(), 50, 50);
-    EXPECT_EQ(painter->counter, 661);
+    const int dab = painter->counter;
+    EXPECT_GT(dab, 0);
     EXPECT_FLOAT_EQ(spa->barFill(), 0.0f);  // the count before the stroke
     painter->Paint(tex.get(), ref.get(), 50, 50);
-    EXPECT_EQ(painter->counter, 661);
-    EXPECT_FLOAT_EQ(spa->barFill(), 661.0f / 7586.0f);
-    // Outside the footprint nothing was touched.
-    EXPECT_EQ(tex->getPixel(50, 70).a, 0);
-    EXPECT_EQ(tex->getPixel(65, 50).a, 0);
-    EXPECT_EQ(tex->getPixel(64, 55).a, 255);
+    EXPECT_EQ(painter->counter, dab);
+    EXPECT_FLOAT_EQ(spa->barFill(), float(dab) / 7586.0f);
+    // Outside the dab nothing was touched.
+    const int r = PaintController::brushRadius(100);
+    EXPECT_EQ(tex->getPixel(50, 50 + r + 1).a, 0);
+    EXPECT_EQ(tex->getPixel(50 - r - 1, 50).a, 0);
 }
 
 TEST_F(PaintControllerTest, ABarAboveNinetyEightPercentJumpsToFullAndThatStrokePaintsNothing) {
@@ -69,7 +100,7 @@ TEST_F(PaintControllerTest, ABarAboveNinetyEightPercentJumpsToFullAndThatStrokeP
 
     spa->setBarFill(0.98f);  // exactly 0.98 is not above it
     painter->Paint(tex.get(), ref.get(), 50, 50);
-    EXPECT_EQ(painter->counter, 661);
+    EXPECT_GT(painter->counter, 0);
 }
 
 TEST_F(PaintControllerTest, TheWholeMaskCountsItsVisiblePixels) {

@@ -79,9 +79,10 @@ protected:
     /// Moves the finger (down) in steps so that `point` (the tool or a child of it) ends on
     /// `target`; the offset from the finger is taken afresh every step, as a player aims.
     void aim(Object* tool, Object* point, Vec2 target, int steps = 8) {
+        (void)tool;
         for (int i = 1; i <= steps; ++i) {
-            const Vec2 offset = screenOf(tool) - screenOf(point);
-            const Vec2 from = host.lastPointer() - offset;
+            const Vec2 from = screenOf(point);
+            const Vec2 offset = host.lastPointer() - from;
             host.pointer(PointerPhase::Move, Vec2::lerp(from, target, float(i) / float(steps)) + offset);
             host.advanceFrames(1);
         }

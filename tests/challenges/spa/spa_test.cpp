@@ -70,7 +70,14 @@ TEST_F(SpaFixture, AFullMaskSendsTheBrushHomeAndUnlocksTheShower) {
     EXPECT_TRUE(at("World/Tool Panel/Masks/Cream Jar/Done")->activeSelf());
     EXPECT_TRUE(draggable(shower()));
     EXPECT_FALSE(draggable(brush(1)));
-    EXPECT_FALSE(eyesClosed());
+    EXPECT_TRUE(EyesBlink::Instance->canEyeBlink) << "open, blinking now and then";
+    // A blink may be under way: the eyes are open again within its 0.2 s.
+    bool open = !eyesClosed();
+    for (int i = 0; i < 15 && !open; ++i) {
+        run(1.0 / 60);
+        open = !eyesClosed();
+    }
+    EXPECT_TRUE(open);
 }
 
 TEST_F(SpaFixture, TheShowerWashesOnlyOnTheFaceAndThenTheSecondBrushIsNext) {
@@ -436,4 +443,95 @@ TEST_F(SpaFixture, TheSpaMusicStaysInTheSpaWhicheverWayThePlayerLeaves) {
 }
 
 }  // namespace
+}  // namespace zentle::testing
+
+namespace zentle::testing {
+namespace {
+
+class SpaMaskTest : public SpaFixture {
+protected:
+    /// The painting texture's pixel under a canvas point on the face.
+    Color32 paintedAt(Vec2 p) {
+        const Rect r = faceRect();
+        auto tex = spa->paintingSprite;
+        return tex->getPixel(int((p.x - r.x) / r.w * float(tex->width())), int((p.y - r.y) / r.h * float(tex->height())));
+    }
+};
+
+}  // namespace
+
+// The brush paints where the finger is, so the chin is reached with the finger on the chin.
+TEST_F(SpaMaskTest, TheMaskGoesOnUnderTheFinger) {
+    Object* b = brush(0);
+    pickUp(b);
+    run(0.6);  // it has turned in the hand
+    const Rect r = faceRect();
+    // The chin, close above the tray, and a cheek.
+    for (Vec2 spot : {Vec2{r.x + r.w * 0.5f, r.y + r.h * 0.12f}, Vec2{r.x + r.w * 0.3f, r.y + r.h * 0.38f}}) {
+        SCOPED_TRACE(spot.y);
+        for (int i = 1; i <= 6; ++i) {
+            host.pointer(PointerPhase::Move, Vec2::lerp(host.lastPointer(), spot, float(i) / 6));
+            host.advanceFrames(1);
+        }
+        run(0.1);
+        EXPECT_NEAR(spa->brushTipPos.x, spot.x, 3);
+        EXPECT_NEAR(spa->brushTipPos.y, spot.y, 3);
+        EXPECT_GT(paintedAt(spot).a, 200) << "the mask is on under the finger";
+    }
+    lift();
+}
+
+// A quick stroke leaves a line: the frames between are filled, not just the points the finger
+// was seen at.
+TEST_F(SpaMaskTest, AQuickStrokeLeavesALineNotSpots) {
+    Object* b = brush(0);
+    pickUp(b);
+    run(0.6);
+    const Rect r = faceRect();
+    const float y = r.y + r.h * 0.45f;
+    aim(b, b->child(0), {r.x + r.w * 0.2f, y}, 6);
+    run(0.1);
+    aim(b, b->child(0), {r.x + r.w * 0.8f, y}, 1);  // in one frame across the face
+    run(0.1);
+    for (float f : {0.35f, 0.5f, 0.65f}) EXPECT_GT(paintedAt({r.x + r.w * f, y}).a, 200) << f;
+    lift();
+}
+
+// A finished mask covers all of the face, with no specks the brush happened to miss.
+TEST_F(SpaMaskTest, AFinishedMaskCoversTheWholeFace) {
+    paintMask(0);
+    ASSERT_EQ(spa->barFill(), 1.0f);
+    auto ref = PaintController::Instance->referenceTex;
+    ASSERT_NE(ref, nullptr);
+    int missing = 0;
+    for (int y = 0; y < ref->height(); ++y)
+        for (int x = 0; x < ref->width(); ++x) missing += spa->paintingSprite->getPixel(x, y).a != ref->getPixel(x, y).a;
+    EXPECT_EQ(missing, 0);
+}
+
+// The shower rinses the mask off where the water lands; what is left keeps the mask's colour
+// instead of turning into a white film.
+TEST_F(SpaMaskTest, TheShowerRinsesTheMaskWhereTheWaterLands) {
+    paintMask(0);
+    QuadRenderer* mask = this->mask()->get<QuadRenderer>();
+    const Color tint = mask->material->color;
+    pickUp(shower());
+    Object* landing = shower()->child(0)->child(1);
+    const Rect r = faceRect();
+    const Vec2 spot{r.x + r.w * 0.3f, r.y + r.h * 0.38f}, far{r.x + r.w * 0.5f, r.y + r.h * 0.65f};
+    aim(shower(), landing, spot, 4);
+    for (int i = 0; i < 12; ++i) aim(shower(), landing, spot + Vec2{float(i % 2) * 4, 0}, 1);
+    EXPECT_EQ(paintedAt(spot).a, 0) << "rinsed off where the water lands";
+    EXPECT_GT(paintedAt(far).a, 200) << "still on elsewhere";
+    EXPECT_FLOAT_EQ(mask->material->color.r, tint.r);
+    EXPECT_FLOAT_EQ(mask->material->color.g, tint.g);
+    EXPECT_FLOAT_EQ(mask->material->color.b, tint.b);
+    EXPECT_LT(mask->material->color.a, tint.a) << "and thins as a whole";
+    lift();
+    run(0.6);
+    // Let go early: the rest of the mask stays on, in its own colour, until it is washed off.
+    EXPECT_GT(paintedAt(far).a, 200);
+    EXPECT_FLOAT_EQ(mask->material->color.b, tint.b);
+}
+
 }  // namespace zentle::testing
