@@ -70,11 +70,12 @@ public:
     static SharePanel* show(const std::string& templatePath, const std::string& file,
                             std::shared_ptr<Texture> picture);
 
-    /// Opens the data folder in the desktop's file manager: "xdg-open" started directly with the
-    /// folder as its one argument, never through a shell, and never any other folder.
+    /// Opens the data folder in the desktop's file manager through the Launcher ("xdg-open" with
+    /// the folder as its one argument, never a shell, never any other folder; only recorded
+    /// under --headless).
     void OpenFolder();
     void Close();
-    /// Replaces the folder opener (tests record instead of launching); null restores xdg-open.
+    /// Replaces the folder opener (tests record instead of launching); null restores the Launcher.
     static void setFolderOpener(std::function<void(const std::string&)> opener);
 
     void Awake() override;
