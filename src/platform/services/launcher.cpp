@@ -70,7 +70,10 @@ void Launcher::open(const std::string& kind, const std::string& target) {
     keep({kind, target, startXdgOpen(kind, target)});
 }
 
-void Launcher::record(const std::string& kind, const std::string& target) { keep({kind, target, false}); }
+void Launcher::record(const std::string& kind, const std::string& target) {
+    if (recordsOnly()) Log::line("Launcher (headless): " + kind + " " + target + " (recorded, nothing started)");
+    keep({kind, target, false});
+}
 
 std::vector<LaunchRecord> Launcher::records() {
     Book& b = book();

@@ -24,7 +24,8 @@ class Launcher {
 public:
     /// Opens target with the desktop's opener, or only records it (see the rules above).
     static void open(const std::string& kind, const std::string& target);
-    /// Records a request that no program ever opens (the desktop share sheet).
+    /// Records a request that no program ever opens (the desktop share sheet); logged like open()
+    /// under --headless.
     static void record(const std::string& kind, const std::string& target);
     /// True when open() only records: no engine, or an engine without a window.
     static bool recordsOnly();
