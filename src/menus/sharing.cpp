@@ -1,13 +1,7 @@
 // Saving and sharing pictures, and the desktop share panel.
 #include "menus/sharing.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <thread>
 
 #include "menus/sounds_manager.h"
 #include "platform/backend/script_verbs.h"
@@ -15,10 +9,9 @@
 #include "platform/log.h"
 #include "platform/screen.h"
 #include "platform/services/device.h"
+#include "platform/services/launcher.h"
 #include "platform/services/settings.h"
 #include "platform/services/share.h"
-
-extern char** environ;
 
 namespace zentle {
 
@@ -34,24 +27,6 @@ bool fileExists(const std::string& path) {
 std::function<void(const std::string&)>& folderOpener() {
     static std::function<void(const std::string&)> f;
     return f;
-}
-
-void launchFileManager(const std::string& folder) {
-    // argv goes straight to exec: the folder is one argument, never read by a shell.
-    std::string prog = "xdg-open";
-    std::string arg = folder;
-    char* argv[] = {prog.data(), arg.data(), nullptr};
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
-    if (rc != 0) {
-        Log::line("Cannot open the folder " + folder + ": xdg-open " +
-                  (rc == ENOENT ? std::string("is not installed") : std::strerror(rc)));
-        return;
-    }
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    }).detach();
 }
 
 }  // namespace
@@ -167,7 +142,7 @@ void SharePanel::OpenFolder() {
         return;
     }
     if (folderOpener()) folderOpener()(folder);
-    else launchFileManager(folder);
+    else Launcher::open("folder", folder);
 }
 
 void SharePanel::Close() {

@@ -70,14 +70,15 @@ public:
     static SharePanel* show(const std::string& templatePath, const std::string& file,
                             std::shared_ptr<Texture> picture);
 
-    /// Opens the data folder in the desktop's file manager: "xdg-open" started directly with the
-    /// folder as its one argument, never through a shell, and never any other folder.
+    /// Opens the data folder in the desktop's file manager through the Launcher ("xdg-open" with
+    /// the folder as its one argument, never a shell, never any other folder; only recorded
+    /// under --headless).
     void OpenFolder();
     void Close();
     /// The back key's turn: closes the panel when it is open, and says whether it did (the back
     /// press is then used up; nothing under the panel should act on it).
     static bool closeOnBack();
-    /// Replaces the folder opener (tests record instead of launching); null restores xdg-open.
+    /// Replaces the folder opener (tests record instead of launching); null restores the Launcher.
     static void setFolderOpener(std::function<void(const std::string&)> opener);
 
     void Awake() override;

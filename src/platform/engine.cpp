@@ -6,6 +6,7 @@
 #include "platform/input.h"
 #include "platform/loader.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/resources.h"
 #include "platform/time.h"
 
@@ -58,6 +59,12 @@ void Engine::addSystem(std::unique_ptr<System> s) {
 // ---- Frame ---------------------------------------------------------------------------------
 
 void Engine::step(double dt) {
+    // Preferences changed during the frame are written once, when it ends (also when a
+    // component throws out of it).
+    struct PrefsBatch {
+        PrefsBatch() { Prefs::beginBatch(); }
+        ~PrefsBatch() { Prefs::endBatch(); }
+    } prefsBatch;
     m_inFrame = true;
     Time::advance(dt);
     Input::beginFrame();

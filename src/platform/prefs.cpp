@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <charconv>
 #include <cstring>
 #include <ctime>
@@ -35,6 +39,9 @@ struct Store {
     std::string dir;   // "" = memory only
     std::string file;
     bool writeFailed = false;  // log a failing disk once, not every frame
+    int batchDepth = 0;        // > 0 while a frame runs: writes wait for its end
+    bool dirty = false;        // values changed since the file was last written
+    uint64_t diskWrites = 0;
 };
 
 Store& store() {
@@ -136,6 +143,7 @@ bool writeAll(int fd, const std::string& data) {
 
 // Writes the whole store next to the file and renames it into place. Caller holds the mutex.
 void persist(Store& s) {
+    s.dirty = false;
     if (s.file.empty()) return;
     const std::string tmp = s.file + ".tmp";
     const std::string data = serialize(s.values);
@@ -168,6 +176,7 @@ void persist(Store& s) {
         s.writeFailed = true;
     } else {
         s.writeFailed = false;
+        ++s.diskWrites;
     }
 }
 
@@ -198,7 +207,10 @@ void write(const std::string& key, Entry next) {
     } else {
         s.values.emplace(key, std::move(next));
     }
-    persist(s);
+    if (s.batchDepth > 0)
+        s.dirty = true;
+    else
+        persist(s);
 }
 
 }  // namespace
@@ -215,75 +227,156 @@ std::string Prefs::formatFloat(float v) {
     return std::string(buf, p);
 }
 
-bool Prefs::parse(const std::string& text, std::vector<PrefEntry>& out, std::string* error) {
-    out.clear();
-    auto fail = [&](size_t line, const std::string& why) {
-        if (error) *error = "line " + std::to_string(line) + ": " + why;
-        out.clear();
-        return false;
-    };
-    size_t pos = 0, lineNo = 0;
-    bool sawHeader = false, sawEnd = false;
-    std::map<std::string, bool> seen;
+PrefsReading Prefs::read(const std::string& text) {
+    PrefsReading r;
+    auto drop = [&](size_t line, const std::string& why) { r.problems.push_back("line " + std::to_string(line) + ": " + why); };
+    size_t pos = 0, lineNo = 0, entryLines = 0;
+    bool sawEnd = false, sawCr = false, cutLast = false;
+    std::map<std::string, std::pair<size_t, size_t>> where;  // key -> (line, index in entries)
+    std::vector<bool> superseded;
+    if (text.empty()) {
+        r.headerError = "line 1: the file is empty";
+        return r;
+    }
     while (pos < text.size()) {
         size_t nl = text.find('\n', pos);
-        if (nl == std::string::npos) return fail(lineNo + 1, "the file ends in the middle of a line");
-        std::string_view line(text.data() + pos, nl - pos);
-        pos = nl + 1;
+        const bool cut = nl == std::string::npos;
+        std::string_view line(text.data() + pos, (cut ? text.size() : nl) - pos);
+        pos = cut ? text.size() : nl + 1;
         ++lineNo;
-        if (!sawHeader) {
-            if (line != kHeader) return fail(lineNo, std::string("expected the header \"") + kHeader + "\"");
-            sawHeader = true;
+        // Line endings changed to CR LF by another tool: the CR is not part of the line (a CR in
+        // a value is always written escaped).
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+            sawCr = true;
+        }
+        if (lineNo == 1) {
+            if (line != kHeader) {
+                r.headerError = cut && std::string_view(kHeader).substr(0, line.size()) == line
+                                    ? "line 1: the file ends in the middle of the header"
+                                    : std::string("line 1: expected the header \"") + kHeader + "\"";
+                return r;
+            }
+            r.headerOk = true;
+            if (cut) {
+                drop(1, "the file ends after the header");
+                cutLast = true;
+            }
             continue;
         }
-        if (sawEnd) return fail(lineNo, "text after the end line");
+        if (cut) {
+            // A last line without its line break may have lost characters: "40" cut to "4".
+            drop(lineNo, "the file ends in the middle of a line (the line is not used)");
+            cutLast = true;
+            break;
+        }
+        if (sawEnd) {
+            drop(lineNo, "text after the end line");
+            continue;
+        }
+        if (line.empty()) {
+            drop(lineNo, "an empty line");
+            continue;
+        }
         size_t t1 = line.find('\t');
-        if (t1 == std::string_view::npos) return fail(lineNo, "expected fields separated by tabs");
-        std::string_view tag = line.substr(0, t1);
-        std::string_view rest = line.substr(t1 + 1);
+        std::string_view tag = line.substr(0, t1 == std::string_view::npos ? line.size() : t1);
+        std::string_view rest = t1 == std::string_view::npos ? std::string_view() : line.substr(t1 + 1);
         if (tag == "end") {
             size_t count = 0;
             auto [p, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), count);
-            if (ec != std::errc() || p != rest.data() + rest.size() || rest.empty())
-                return fail(lineNo, "expected the number of entries after \"end\"");
-            if (count != out.size())
-                return fail(lineNo, "the end line counts " + std::to_string(count) + " entries but the file holds " +
-                                        std::to_string(out.size()));
             sawEnd = true;
+            if (ec != std::errc() || p != rest.data() + rest.size() || rest.empty())
+                drop(lineNo, "expected the number of entries after \"end\"");
+            else if (count != entryLines)
+                drop(lineNo, "the end line counts " + std::to_string(count) + " entries but the file holds " +
+                                 std::to_string(entryLines) + " (lines may be lost)");
             continue;
         }
-        if (tag != "i" && tag != "f" && tag != "s")
-            return fail(lineNo, "unknown entry type \"" + std::string(tag) + "\" (expected i, f or s)");
+        ++entryLines;
+        if (t1 == std::string_view::npos) {
+            drop(lineNo, "expected fields separated by tabs");
+            continue;
+        }
+        if (tag != "i" && tag != "f" && tag != "s") {
+            drop(lineNo, "unknown entry type \"" + std::string(tag) + "\" (expected i, f or s)");
+            continue;
+        }
         size_t t2 = rest.find('\t');
-        if (t2 == std::string_view::npos) return fail(lineNo, "expected a key and a value separated by a tab");
+        if (t2 == std::string_view::npos) {
+            drop(lineNo, "expected a key and a value separated by a tab");
+            continue;
+        }
         PrefEntry e;
         std::string value;
-        if (!unescape(rest.substr(0, t2), e.key)) return fail(lineNo, "bad escape in the key");
-        if (!unescape(rest.substr(t2 + 1), value)) return fail(lineNo, "bad escape in the value");
-        if (seen[e.key]) return fail(lineNo, "the key \"" + e.key + "\" appears twice");
-        seen[e.key] = true;
+        if (!unescape(rest.substr(0, t2), e.key)) {
+            drop(lineNo, "bad escape in the key");
+            continue;
+        }
+        if (!unescape(rest.substr(t2 + 1), value)) {
+            drop(lineNo, "bad escape in the value of \"" + e.key + "\"");
+            continue;
+        }
         if (tag == "i") {
             int32_t v;
-            if (!parseInt(value, v)) return fail(lineNo, "\"" + value + "\" is not a 32-bit integer");
+            if (!parseInt(value, v)) {
+                drop(lineNo, "\"" + value + "\" is not a 32-bit integer (key \"" + e.key + "\")");
+                continue;
+            }
             e.type = "int";
         } else if (tag == "f") {
             float v;
-            if (!parseFloat(value, v)) return fail(lineNo, "\"" + value + "\" is not a number");
+            if (!parseFloat(value, v)) {
+                drop(lineNo, "\"" + value + "\" is not a number (key \"" + e.key + "\")");
+                continue;
+            }
+            if (!std::isfinite(v)) {
+                drop(lineNo, "\"" + value + "\" is not a finite number (key \"" + e.key + "\")");
+                continue;
+            }
             e.type = "float";
         } else {
             e.type = "string";
         }
         e.value = std::move(value);
-        out.push_back(std::move(e));
+        // The same key twice: the later line wins (a hand edit appends what it means to change).
+        if (auto it = where.find(e.key); it != where.end()) {
+            drop(it->second.first, "\"" + e.key + "\" appears twice; line " + std::to_string(lineNo) + " is used");
+            superseded[it->second.second] = true;
+        }
+        where[e.key] = {lineNo, r.entries.size()};
+        r.entries.push_back(std::move(e));
+        superseded.push_back(false);
     }
-    if (!sawHeader) return fail(1, "the file is empty");
-    if (!sawEnd) return fail(lineNo + 1, "the end line is missing (the file was cut short)");
+    if (!sawEnd && !cutLast) drop(lineNo + 1, "the end line is missing (the file was cut short)");
+    if (sawCr) r.problems.push_back("the lines end in CR LF (read as LF)");
+    // Problems in file order (the duplicate notes name earlier lines).
+    std::stable_sort(r.problems.begin(), r.problems.end(), [](const std::string& a, const std::string& b) {
+        auto num = [](const std::string& p) { return p.rfind("line ", 0) == 0 ? std::strtoul(p.c_str() + 5, nullptr, 10) : ULONG_MAX; };
+        return num(a) < num(b);
+    });
+    std::vector<PrefEntry> kept;
+    kept.reserve(r.entries.size());
+    for (size_t i = 0; i < r.entries.size(); ++i)
+        if (!superseded[i]) kept.push_back(std::move(r.entries[i]));
+    r.entries = std::move(kept);
+    return r;
+}
+
+bool Prefs::parse(const std::string& text, std::vector<PrefEntry>& out, std::string* error) {
+    PrefsReading r = read(text);
+    out.clear();
+    if (!r.headerOk || !r.problems.empty()) {
+        if (error) *error = r.headerOk ? r.problems.front() : r.headerError;
+        return false;
+    }
+    out = std::move(r.entries);
     return true;
 }
 
 bool Prefs::open(const std::string& dataDir) {
     Store& s = store();
     std::lock_guard lock(s.mutex);
+    if (s.dirty) persist(s);
     s.values.clear();
     s.writeFailed = false;
     s.dir = dataDir;
@@ -312,17 +405,23 @@ bool Prefs::open(const std::string& dataDir) {
             ::close(fd);
         }
     }
-    std::vector<PrefEntry> entries;
-    if (reason.empty() && !parse(text, entries, &reason)) reason = "is corrupt, " + reason;
-    if (!reason.empty()) {
+    PrefsReading reading;
+    if (reason.empty()) {
+        reading = read(text);
+        if (!reading.headerOk) reason = "is corrupt, " + reading.headerError;
+    }
+    const bool damaged = !reason.empty() || !reading.problems.empty();
+    std::string moved;
+    if (damaged) {
         std::string aside = asideName(s.file);
-        std::string moved = ::rename(s.file.c_str(), aside.c_str()) == 0
-                                ? "moved aside to " + aside
-                                : std::string("could not be moved aside: ") + std::strerror(errno);
+        moved = ::rename(s.file.c_str(), aside.c_str()) == 0 ? "moved aside to " + aside
+                                                             : std::string("could not be moved aside: ") + std::strerror(errno);
+    }
+    if (!reason.empty()) {
         Log::line("Prefs: " + s.file + " " + reason + "; " + moved + "; starting from defaults");
         return false;
     }
-    for (auto& pe : entries) {
+    for (auto& pe : reading.entries) {
         Entry e;
         if (pe.type == "int") {
             e.type = Type::Int;
@@ -336,12 +435,19 @@ bool Prefs::open(const std::string& dataDir) {
         }
         s.values[pe.key] = std::move(e);
     }
-    return true;
+    if (!damaged) return true;
+    for (const std::string& p : reading.problems) Log::line("Prefs: " + s.file + " " + p);
+    Log::line("Prefs: " + s.file + " was damaged: kept " + std::to_string(reading.entries.size()) +
+              " values, every line that could be read; the damaged file was " + moved);
+    // A clean file again at once, so that the next start reads it without complaint.
+    persist(s);
+    return false;
 }
 
 void Prefs::close() {
     Store& s = store();
     std::lock_guard lock(s.mutex);
+    if (s.dirty) persist(s);  // closing the game writes what the frame changed
     s.values.clear();
     s.dir.clear();
     s.file.clear();
@@ -367,7 +473,8 @@ float Prefs::getFloat(const std::string& key, float def) {
     Store& s = store();
     std::lock_guard lock(s.mutex);
     auto it = s.values.find(key);
-    return it != s.values.end() && it->second.type == Type::Float ? it->second.f : def;
+    // A value that is not finite is never a usable setting: read as absent.
+    return it != s.values.end() && it->second.type == Type::Float && std::isfinite(it->second.f) ? it->second.f : def;
 }
 
 std::string Prefs::getString(const std::string& key, const std::string& def) {
@@ -411,6 +518,31 @@ std::vector<PrefEntry> Prefs::allKeys() {
     out.reserve(s.values.size());
     for (auto& [key, e] : s.values) out.push_back({key, typeName(e.type), valueText(e)});
     return out;
+}
+
+void Prefs::beginBatch() {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    ++s.batchDepth;
+}
+
+void Prefs::endBatch() {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    if (s.batchDepth > 0) --s.batchDepth;
+    if (s.batchDepth == 0 && s.dirty) persist(s);
+}
+
+void Prefs::flush() {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    if (s.dirty) persist(s);
+}
+
+uint64_t Prefs::diskWrites() {
+    Store& s = store();
+    std::lock_guard lock(s.mutex);
+    return s.diskWrites;
 }
 
 void Prefs::clearForTests() {

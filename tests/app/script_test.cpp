@@ -16,6 +16,7 @@
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/render/sdl_renderer.h"
+#include "platform/services/profile_lock.h"
 #include "platform/scene.h"
 #include "platform/time.h"
 #include "platform/ui/pointer_events.h"
@@ -195,6 +196,24 @@ TEST_F(Script, AFolderOrAMissingFileGivenAsTheScriptIsRefusedBeforeTheGameStarts
         EXPECT_NE(err.str().find(c.script.string() + ": " + c.mentions), std::string::npos) << err.str();
         EXPECT_FALSE(fs::exists(m_dir / "profile")) << "the game never started on the profile";
     }
+}
+
+TEST_F(Script, ASecondGameOnAProfileInUseSaysSoAndExits2WithoutTouchingIt) {
+    fs::create_directories(m_dir / "profile");
+    std::string error;
+    auto other = ProfileLock::take((m_dir / "profile").string(), &error);  // the first game
+    ASSERT_NE(other, nullptr) << error;
+    RunResult r = run("tap 540 560\n");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("zentle: the profile folder " + (m_dir / "profile").string() + " is in use by another Zentle"),
+              std::string::npos)
+        << r.err;
+    std::vector<std::string> files;
+    for (auto& e : fs::directory_iterator(m_dir / "profile")) files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"zentle.lock"}) << "no log, no preferences written";
+    other.reset();
+    r = run("tap 540 560\nexpect pref Taps 1\n");
+    EXPECT_EQ(r.code, 0) << r.err;
 }
 
 TEST_F(Script, FailedExpectationsNameTheLineWhatWasExpectedAndWhatWasFound) {

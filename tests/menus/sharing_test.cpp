@@ -2,7 +2,9 @@
 // panel, and the save-only variant.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include "platform/screen.h"
 #include "platform/services/device.h"
 #include "platform/services/settings.h"
+#include "platform/services/launcher.h"
 #include "platform/services/share.h"
 #include "platform/texture.h"
 
@@ -122,6 +125,28 @@ TEST_F(SharingTest, TheOpenFolderButtonOpensOnlyTheDataFolder) {
     EXPECT_EQ(folders[0], dir);
     SharePanel::instance->Close();
     EXPECT_FALSE(SharePanel::instance->object().activeSelf());
+}
+
+TEST_F(SharingTest, HeadlessTheOpenFolderButtonOnlyRecordsTheFolder) {
+    Sharing* s = makeSharing();
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    // An xdg-open that would leave a note if it were ever started.
+    std::filesystem::create_directories(dir + "/bin");
+    std::ofstream(dir + "/bin/xdg-open") << "#!/bin/sh\ntouch '" << dir << "/started'\n";
+    std::filesystem::permissions(dir + "/bin/xdg-open", std::filesystem::perms::owner_all);
+    setenv("PATH", (dir + "/bin:" + oldPath).c_str(), 1);
+    Launcher::clearRecords();
+    s->ShareScreenshotWithText(Texture::create(2, 2, {1, 2, 3, 255}), false);
+    engine.run(0.1);
+    ASSERT_NE(SharePanel::instance.get(), nullptr);
+    SharePanel::instance->OpenFolder();
+    auto records = Launcher::records();
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.back(), (LaunchRecord{"folder", dir, false}));
+    usleep(300000);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/started")) << "a headless game started xdg-open";
+    setenv("PATH", oldPath.c_str(), 1);
+    Launcher::clearRecords();
 }
 
 TEST_F(SharingTest, TestSavesThePictureOnly) {

@@ -42,6 +42,22 @@ std::vector<fs::path> corruptFiles(const fs::path& dir) {
     return out;
 }
 
+// Changes a run of values every frame, as a busy scene does, and reads the file while it does.
+class BusyWriter : public Component {
+public:
+    std::string file;
+    int frame = 0;
+    bool fileChangedMidFrame = false;
+    void Update() override {
+        ++frame;
+        const std::string before = readText(file);
+        for (int k = 0; k < 40; ++k) Prefs::setInt("k" + std::to_string(k), frame * 100 + k);
+        Prefs::setString("last", "frame " + std::to_string(frame));
+        fileChangedMidFrame = fileChangedMidFrame || readText(file) != before;
+    }
+};
+ZENTLE_COMPONENT(BusyWriter)
+
 class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -127,22 +143,13 @@ TEST_F(PrefsTest, EveryWriteIsOnDiskBeforeTheCallReturns) {
     EXPECT_EQ(entries, (std::vector<PrefEntry>{{"HintCount", "int", "2"}, {"name", "string", "x"}}));
 }
 
-TEST_F(PrefsTest, ACorruptFileIsSetAsideWithOneLogLineAndDefaultsApply) {
-    const std::string good = "zentle-prefs 1\ni\tCoins\t40\nend\t1\n";
+TEST_F(PrefsTest, AFileWithoutAReadableHeaderIsSetAsideWithOneLogLineAndDefaultsApply) {
     struct Case { const char* what; std::string text; const char* reason; };
     const Case cases[] = {
         {"garbage", "\x01\x02garbage", "line 1"},
         {"empty", "", "empty"},
-        {"cut short before the end line", "zentle-prefs 1\ni\tCoins\t40\n", "end line is missing"},
-        {"cut inside a line", "zentle-prefs 1\ni\tCoins\t4", "middle of a line"},
-        {"wrong count", "zentle-prefs 1\ni\tCoins\t40\nend\t2\n", "counts 2"},
-        {"not a number", "zentle-prefs 1\ni\tCoins\t4x\nend\t1\n", "line 2"},
-        {"int overflow", "zentle-prefs 1\ni\tCoins\t4294967296\nend\t1\n", "32-bit"},
-        {"comma float", "zentle-prefs 1\nf\tScroll\t0,5\nend\t1\n", "not a number"},
-        {"duplicate key", "zentle-prefs 1\ni\tCoins\t1\ni\tCoins\t2\nend\t2\n", "twice"},
-        {"bad escape", "zentle-prefs 1\ns\tname\ta\\qb\nend\t1\n", "escape"},
-        {"unknown type", "zentle-prefs 1\nx\tname\t1\nend\t1\n", "unknown entry type"},
-        {"trailing text", good + "i\tmore\t1\n", "after the end line"},
+        {"cut inside the header", "zentle-pre", "middle of the header"},
+        {"another version", "zentle-prefs 2\ni\tCoins\t40\nend\t1\n", "expected the header"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -173,6 +180,118 @@ TEST_F(PrefsTest, ACorruptFileIsSetAsideWithOneLogLineAndDefaultsApply) {
     writeText(dir / "prefs.txt", "more junk");
     EXPECT_FALSE(Prefs::open(dir.string()));
     EXPECT_GE(corruptFiles(dir).size(), 2u);
+}
+
+// Damage from outside (a disk fault, a sync tool, a hand edit) costs only the lines it touched.
+TEST_F(PrefsTest, ADamagedFileKeepsEveryLineThatParsesDropsTheRestByNumberAndIsSetAside) {
+    const std::string head = "zentle-prefs 1\n";
+    const std::string good = "i\tCoins\t40\ni\tHintCount\t3\ns\tname\tAda\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<PrefEntry> kept;
+        std::vector<std::string> dropped;  // each in a log line of its own
+    };
+    const std::vector<PrefEntry> all = {{"Coins", "int", "40"}, {"HintCount", "int", "3"}, {"name", "string", "Ada"}};
+    const std::vector<PrefEntry> noCoins = {{"HintCount", "int", "3"}, {"name", "string", "Ada"}};
+    const Case cases[] = {
+        {"cut short before the end line", head + good, all, {"line 5: the end line is missing"}},
+        {"cut inside the last line", head + good + "i\tZentleLevel\t1", all, {"line 5: the file ends in the middle of a line"}},
+        {"cut inside a value", head + "i\tHintCount\t3\ns\tname\tAda\ni\tCoins\t4", noCoins,
+         {"line 4: the file ends in the middle of a line"}},
+        {"wrong count", head + good + "end\t5\n", all, {"line 5: the end line counts 5 entries but the file holds 3"}},
+        {"not a number", head + "i\tCoins\t4x\ni\tHintCount\t3\ns\tname\tAda\nend\t3\n", noCoins,
+         {"line 2: \"4x\" is not a 32-bit integer"}},
+        {"int out of range", head + "i\tCoins\t4294967296\ni\tHintCount\t3\ns\tname\tAda\nend\t3\n", noCoins,
+         {"line 2: \"4294967296\" is not a 32-bit integer"}},
+        {"comma float", head + good + "f\tScrollPosition\t0,5\nend\t4\n", all, {"line 5: \"0,5\" is not a number"}},
+        {"not a finite float", head + good + "f\tScrollPosition\tnan\nf\tOther\t-inf\nend\t5\n", all,
+         {"line 5: \"nan\" is not a finite number", "line 6: \"-inf\" is not a finite number"}},
+        {"duplicate key", head + "i\tCoins\t1\n" + good + "end\t4\n", all, {"line 2: \"Coins\" appears twice; line 3 is used"}},
+        {"bad escape", head + good + "s\tnote\ta\\qb\nend\t4\n", all, {"line 5: bad escape"}},
+        {"unknown type", head + "x\tCoins\t1\n" + good + "end\t4\n", all, {"line 2: unknown entry type \"x\""}},
+        {"an empty line", head + "i\tCoins\t40\n\ni\tHintCount\t3\ns\tname\tAda\nend\t3\n", all, {"line 3: an empty line"}},
+        {"trailing text", head + good + "end\t3\ni\tmore\t1\n", all, {"line 6: text after the end line"}},
+        {"CR LF endings", "zentle-prefs 1\r\ni\tCoins\t40\r\ni\tHintCount\t3\r\ns\tname\tAda\r\nend\t3\r\n", all,
+         {"CR LF"}},
+        {"every entry bad", head + "i\tCoins\tx\ni\tHintCount\ty\nend\t2\n", {}, {"line 2:", "line 3:"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto& p : corruptFiles(dir)) fs::remove(p);
+        writeText(dir / "prefs.txt", c.text);
+        Log::clear();
+        EXPECT_FALSE(Prefs::open(dir.string())) << "a damaged file is reported";
+        EXPECT_EQ(Prefs::allKeys(), c.kept);
+        ASSERT_EQ(Log::lines().size(), c.dropped.size() + 1) << (Log::lines().empty() ? "" : Log::lines()[0]);
+        for (size_t i = 0; i < c.dropped.size(); ++i) {
+            EXPECT_NE(Log::lines()[i].find((dir / "prefs.txt").string()), std::string::npos) << Log::lines()[i];
+            EXPECT_NE(Log::lines()[i].find(c.dropped[i]), std::string::npos) << Log::lines()[i];
+        }
+        const std::string& summary = Log::lines().back();
+        EXPECT_NE(summary.find("kept " + std::to_string(c.kept.size()) + " values"), std::string::npos) << summary;
+        auto aside = corruptFiles(dir);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_NE(summary.find(aside[0].string()), std::string::npos) << summary;
+        EXPECT_EQ(readText(aside[0]), c.text) << "the damaged file is kept as it was";
+        // What was kept is in a clean file already, and the next start reads it quietly.
+        std::vector<PrefEntry> onDisk;
+        std::string error;
+        ASSERT_TRUE(Prefs::parse(readText(dir / "prefs.txt"), onDisk, &error)) << error;
+        EXPECT_EQ(onDisk, c.kept);
+        Prefs::close();
+        Log::clear();
+        EXPECT_TRUE(Prefs::open(dir.string()));
+        EXPECT_EQ(Prefs::allKeys(), c.kept);
+        EXPECT_TRUE(Log::lines().empty());
+        Prefs::close();
+    }
+}
+
+TEST_F(PrefsTest, AFrameThatChangesManyValuesWritesTheFileOnceWhenItEnds) {
+    ASSERT_TRUE(Prefs::open(dir.string()));
+    Prefs::setInt("before", 1);  // outside a frame: on disk at once
+    ASSERT_NE(readText(dir / "prefs.txt").find("i\tbefore\t1\n"), std::string::npos);
+    auto* w = engine.createObject("Writer")->add<BusyWriter>();
+    w->file = (dir / "prefs.txt").string();
+    const uint64_t writes = Prefs::diskWrites();
+    for (int f = 1; f <= 3; ++f) {
+        engine.step(1.0 / 60);
+        SCOPED_TRACE(f);
+        EXPECT_FALSE(w->fileChangedMidFrame) << "the file was written while the frame ran";
+        // At the end of the frame everything it changed is on disk.
+        std::vector<PrefEntry> onDisk;
+        std::string error;
+        ASSERT_TRUE(Prefs::parse(readText(dir / "prefs.txt"), onDisk, &error)) << error;
+        EXPECT_EQ(onDisk.size(), 42u);
+        EXPECT_NE(readText(dir / "prefs.txt").find("s\tlast\tframe " + std::to_string(w->frame) + "\n"), std::string::npos);
+        EXPECT_EQ(Prefs::diskWrites(), writes + static_cast<uint64_t>(f)) << "one write a frame";
+    }
+    // A frame that changes nothing writes nothing.
+    w->setEnabled(false);
+    engine.step(1.0 / 60);
+    EXPECT_EQ(Prefs::diskWrites(), writes + 3);
+
+    // Changes held by a batch that has not ended yet are written by close().
+    Prefs::beginBatch();
+    Prefs::setInt("late", 7);
+    EXPECT_EQ(readText(dir / "prefs.txt").find("late"), std::string::npos);
+    Prefs::close();
+    Prefs::endBatch();
+    ASSERT_TRUE(Prefs::open(dir.string()));
+    EXPECT_EQ(Prefs::getInt("late", 0), 7);
+}
+
+TEST_F(PrefsTest, AFloatThatIsNotFiniteReadsAsAbsent) {
+    Prefs::inMemory();
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
+    for (float v : bad) {
+        Prefs::setFloat("ScrollPosition", v);
+        EXPECT_EQ(Prefs::getFloat("ScrollPosition", 1), 1) << v;
+    }
+    Prefs::setFloat("ScrollPosition", 0.25f);
+    EXPECT_EQ(Prefs::getFloat("ScrollPosition", 1), 0.25f);
 }
 
 TEST_F(PrefsTest, NumbersIgnoreACommaDecimalLocale) {

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -13,6 +15,7 @@
 #include "platform/services/analytics.h"
 #include "platform/services/device.h"
 #include "platform/services/gallery.h"
+#include "platform/services/launcher.h"
 #include "platform/services/links.h"
 #include "platform/services/review.h"
 #include "platform/services/settings.h"
@@ -281,8 +284,54 @@ TEST_F(ServicesTest, DeviceTellsWhoTheAppIsAndWhereItsDataLives) {
     EXPECT_TRUE(engine.quitRequested());
 }
 
+// A stand-in for xdg-open on PATH that notes every start in a file.
+struct FakeXdgOpen {
+    explicit FakeXdgOpen(const fs::path& dir) : marker(dir / "started.txt"), oldPath(std::getenv("PATH") ? std::getenv("PATH") : "") {
+        fs::create_directories(dir / "bin");
+        std::ofstream(dir / "bin" / "xdg-open") << "#!/bin/sh\necho \"$1\" >> '" << marker.string() << "'\n";
+        fs::permissions(dir / "bin" / "xdg-open", fs::perms::owner_all);
+        setenv("PATH", ((dir / "bin").string() + ":" + oldPath).c_str(), 1);
+    }
+    ~FakeXdgOpen() { setenv("PATH", oldPath.c_str(), 1); }
+    // Whether anything was started; a started program gets a moment to write its note.
+    bool started() const {
+        for (int i = 0; i < 50 && !fs::exists(marker); ++i) usleep(10000);
+        return fs::exists(marker);
+    }
+    fs::path marker;
+    std::string oldPath;
+};
+
+TEST_F(ServicesTest, HeadlessLinksReviewsAndSharesAreRecordedAndNothingIsStarted) {
+    Links::setOpener(nullptr);
+    Launcher::clearRecords();
+    FakeXdgOpen xdg(dir);
+    ASSERT_TRUE(Launcher::recordsOnly()) << "the test engine has no window";
+    const std::string mail = Links::mailto(Settings::feedbackEmail(), "Hi", "");
+    EXPECT_TRUE(Links::open(Settings::socialUrl()));
+    EXPECT_TRUE(Links::open(mail));
+    EXPECT_FALSE(Links::open("https://elsewhere.example/"));
+    bool reviewed = false;
+    StoreReview::get().requestReview([&](bool ok) { reviewed = ok; });
+    EXPECT_TRUE(reviewed);
+    ShareSheet::get().share((dir / "screenshot.png").string(), "Zentle", "text\n");
+    const std::vector<LaunchRecord> want = {{"link", Settings::socialUrl(), false},
+                                            {"link", mail, false},
+                                            {"link", Settings::storeUrl(), false},
+                                            {"share", (dir / "screenshot.png").string(), false}};
+    EXPECT_EQ(Launcher::records(), want);
+    int said = 0;
+    for (const std::string& l : Log::lines()) said += l.find("Launcher (headless): link") == 0;
+    EXPECT_EQ(said, 3) << "each opened link is in the log";
+    EXPECT_FALSE(xdg.started()) << "a headless game started xdg-open";
+    Launcher::clearRecords();
+}
+
 TEST_F(ServicesTest, AMissingXdgOpenIsOneLogLine) {
     Links::setOpener(nullptr);
+    // Only a game with a window starts programs.
+    Engine window(EngineConfig{"", dir.string(), 1, false});
+    ASSERT_FALSE(Launcher::recordsOnly());
     const char* oldPath = std::getenv("PATH");
     std::string keep = oldPath ? oldPath : "";
     setenv("PATH", dir.string().c_str(), 1);  // a folder without xdg-open

@@ -13,6 +13,7 @@
 #include "platform/scene.h"
 #include "platform/screen.h"
 #include "platform/services/device.h"
+#include "platform/services/profile_lock.h"
 #include "platform/texture.h"
 #include "platform/value.h"
 #include "platform/world/world_render.h"
@@ -97,11 +98,12 @@ AppHost::AppHost(AppOptions options) : m_options(std::move(options)) {}
 AppHost::~AppHost() {
     Screen::setCaptureHook(nullptr);
     m_engine.reset();
-    // Every preference is on disk already; later code (the next run in a test) starts clean.
+    // Writes what the last frame changed; later code (the next run in a test) starts clean.
     if (!m_dataDir.empty()) {
         Prefs::close();
         Log::setFile("");
     }
+    m_profileLock.reset();  // only once nothing more is written to the profile
 }
 
 bool AppHost::start(std::string* error) {
@@ -123,6 +125,13 @@ bool AppHost::start(std::string* error) {
     fs::create_directories(m_dataDir, ec);
     if (ec || !fs::is_directory(m_dataDir, ec)) {
         *error = "profile folder " + m_dataDir + " cannot be created";
+        return false;
+    }
+    // Before anything of the profile is read or written: a second game on it stops here.
+    std::string lockError;
+    m_profileLock = ProfileLock::take(m_dataDir, &lockError);
+    if (!m_profileLock) {
+        *error = lockError;
         return false;
     }
 

@@ -19,6 +19,7 @@
 namespace zentle {
 
 class Texture;
+class ProfileLock;
 struct PixelImage;
 
 struct AppOptions {
@@ -65,6 +66,7 @@ private:
     AppOptions m_options;
     std::string m_dataDir;
     std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<ProfileLock> m_profileLock;
     std::function<PixelImage()> m_grab;
 };
 

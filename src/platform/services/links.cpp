@@ -1,16 +1,8 @@
 #include "platform/services/links.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <cstring>
-#include <thread>
-
 #include "platform/log.h"
+#include "platform/services/launcher.h"
 #include "platform/services/settings.h"
-
-extern char** environ;
 
 namespace zentle {
 namespace {
@@ -24,24 +16,6 @@ std::string lower(std::string s) {
     for (char& c : s)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return s;
-}
-
-void launchXdgOpen(const std::string& url) {
-    // argv is passed straight to exec: the address is one argument, never parsed by a shell.
-    std::string prog = "xdg-open";
-    char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
-    if (rc != 0) {
-        Log::line("Links: cannot open " + url + ": xdg-open " +
-                  (rc == ENOENT ? std::string("is not installed") : std::strerror(rc)));
-        return;
-    }
-    // Reap it without blocking the game.
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    }).detach();
 }
 
 }  // namespace
@@ -118,7 +92,7 @@ bool Links::open(const std::string& url) {
     if (opener())
         opener()(url);
     else
-        launchXdgOpen(url);
+        Launcher::open("link", url);
     return true;
 }
 

@@ -3,8 +3,9 @@
 //
 // Only the configured addresses (Settings) may be opened: the store or social page exactly, or a
 // "mailto:" to the feedback address (with an optional ?subject=&body= part). Only the https and
-// mailto schemes pass; anything else is refused with one log line. On the desktop the link is
-// handed to "xdg-open" as a plain argument (no shell); tests install a recording opener.
+// mailto schemes pass; anything else is refused with one log line. An allowed link goes to the
+// Launcher (xdg-open in a window game, only recorded under --headless); tests may install their
+// own opener instead.
 #include <functional>
 #include <string>
 
@@ -20,7 +21,7 @@ public:
     /// every byte but A-Z a-z 0-9 - . _ ~ encoded; a blank becomes %20).
     static std::string mailto(const std::string& address, const std::string& subject, const std::string& body);
     static std::string percentEncode(const std::string& text);
-    /// Replaces the opener (tests record instead of launching); null restores xdg-open.
+    /// Replaces the opener (tests record instead of launching); null restores the Launcher.
     static void setOpener(std::function<void(const std::string&)> opener);
 };
 

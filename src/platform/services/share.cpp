@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/log.h"
+#include "platform/services/launcher.h"
 
 namespace zentle {
 namespace {
@@ -30,6 +31,7 @@ void ShareSheet::share(const std::string& filePath, const std::string& subject, 
 void ShareSheet::present(const ShareRequest& r) {
     std::error_code ec;
     bool exists = !r.filePath.empty() && std::filesystem::exists(r.filePath, ec);
+    Launcher::record("share", r.filePath);
     Log::line("Share: \"" + r.subject + "\" with the picture " + (r.filePath.empty() ? "(none)" : r.filePath) +
               (exists || r.filePath.empty() ? "" : " (missing)"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The share sheet: a file, a subject and a text handed to the platform. Every implementation
-// remembers the last request (lastShare()); the desktop one only logs where the file is.
+// remembers the last request (lastShare()); the desktop one only logs where the file is and
+// records it with the Launcher (kind "share"); it never starts a program.
 #include <memory>
 #include <optional>
 #include <string>

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -44,17 +45,53 @@ bool ensureInit() {
     return true;
 }
 
+// The bundled font first, then the system's copy of the game font.
+std::vector<std::string> candidates(const std::string& name) {
+    std::vector<std::string> out;
+    std::string bundled = Resources::findFile("Fonts/" + name, {".ttf"});
+    if (!bundled.empty()) out.push_back(bundled);
+    std::error_code ec;
+    const std::string system = kSystemFontDir + name + ".ttf";
+    if (std::filesystem::exists(system, ec) && system != bundled) out.push_back(system);
+    return out;
+}
+
+// A font file can open and still be useless (a damaged or foreign file): it must draw letters.
+TTF_Font* openUsable(const std::string& file, int size, std::string* why) {
+    TTF_Font* f = TTF_OpenFont(file.c_str(), size);
+    if (!f) {
+        *why = TTF_GetError();
+        return nullptr;
+    }
+    if (!TTF_GlyphIsProvided32(f, 'A') || !TTF_GlyphIsProvided32(f, 'a')) {
+        TTF_CloseFont(f);
+        *why = "it has no letters";
+        return nullptr;
+    }
+    return f;
+}
+
 TTF_Font* openFont(const std::string& name, int size) {
     if (!ensureInit()) return nullptr;
     FontCache& c = cache();
     auto key = std::make_pair(name, size);
     if (auto it = c.open.find(key); it != c.open.end()) return it->second;
     TTF_Font* f = nullptr;
-    const std::string file = Font::fileFor(name);
-    if (!file.empty()) f = TTF_OpenFont(file.c_str(), size);
+    std::string failures;
+    for (const std::string& file : candidates(name)) {
+        std::string why;
+        f = openUsable(file, size, &why);
+        if (f) {
+            if (!failures.empty() && c.reported.insert(name).second)
+                Log::line("Fonts: cannot use font \"" + name + "\" (" + failures + "); drawing with " + file);
+            break;
+        }
+        failures += (failures.empty() ? "" : "; ") + file + ": " + why;
+    }
     if (!f) {
         if (c.reported.insert(name).second)
-            Log::line("Fonts: cannot open font \"" + name + "\"" + (file.empty() ? " (no file Fonts/" + name + ".ttf)" : " (" + file + ": " + TTF_GetError() + ")"));
+            Log::line("Fonts: cannot open font \"" + name + "\"" +
+                      (failures.empty() ? " (no file Fonts/" + name + ".ttf)" : " (" + failures + ")"));
         return nullptr;
     }
     c.open[key] = f;
@@ -64,12 +101,15 @@ TTF_Font* openFont(const std::string& name, int size) {
 }  // namespace
 
 std::string Font::fileFor(const std::string& fontName) {
-    std::string file = Resources::findFile("Fonts/" + fontName, {".ttf"});
-    if (!file.empty()) return file;
-    std::error_code ec;
-    const std::string system = kSystemFontDir + fontName + ".ttf";
-    if (std::filesystem::exists(system, ec)) return system;
-    return "";
+    auto all = candidates(fontName);
+    return all.empty() ? std::string() : all.front();
+}
+
+void Font::closeAll() {
+    FontCache& c = cache();
+    for (auto& [key, f] : c.open) TTF_CloseFont(f);
+    c.open.clear();
+    c.reported.clear();
 }
 
 bool Font::available(const std::string& fontName) { return openFont(fontName, 12) != nullptr; }

@@ -1,6 +1,7 @@
 #pragma once
-// Text rasterised with a real font. Fonts are resources "Fonts/<name>.ttf" under the asset folder
-// (falling back to the system's copy of the game font); opened fonts stay cached for the process.
+// Text rasterised with a real font. Fonts are resources "Fonts/<name>.ttf" under the asset folder,
+// falling back to the system's copy of the game font when the bundled file is missing, cannot be
+// opened or draws no letters (one log line says so); opened fonts stay cached for the process.
 #include <memory>
 #include <string>
 
@@ -19,8 +20,11 @@ public:
                                            TextAlign align);
     /// Whether the font can be opened.
     static bool available(const std::string& fontName);
-    /// The file a font name resolves to ("" when none).
+    /// The first file a font name resolves to ("" when none); render() falls back from it when it
+    /// is no usable font.
     static std::string fileFor(const std::string& fontName);
+    /// Closes every open font and forgets which were reported (tests that swap font files).
+    static void closeAll();
 };
 
 }  // namespace zentle
