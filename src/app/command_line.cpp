@@ -30,7 +30,8 @@ std::string usageText() {
            "  --profile DIR   the data folder (preferences, log, saved pictures);\n"
            "                  default: the platform's per-user folder\n"
            "  --seed N        seed of the game's random numbers (0 = from the clock)\n"
-           "  --scene NAME    start in this scene instead of build index 0\n";
+           "  --scene NAME    start in this scene instead of build index 0\n"
+           "  --record FILE   (window) write what the player does as a headless script\n";
 }
 
 bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string* error) {
@@ -86,6 +87,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
                 return *error = "--size: expected WxH with W and H in 1.." + std::to_string(kMaxSide) + ", got \"" +
                                 value + "\"",
                        false;
+            out.options.sizeGiven = true;
         } else if (opt == "--scene") {
             if (!takeValue()) return false;
             if (value.empty() || value.find("..") != std::string::npos || value[0] == '/')
@@ -95,6 +97,10 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             if (!takeValue()) return false;
             if (value.empty()) return *error = "--script: expected a file", false;
             out.script = value;
+        } else if (opt == "--record") {
+            if (!takeValue()) return false;
+            if (value.empty()) return *error = "--record: expected a file", false;
+            out.options.recordFile = value;
         } else if (opt == "--safe-area") {
             if (!takeValue()) return false;
             std::string why;
@@ -116,6 +122,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     }
     if (headless && out.script.empty()) return *error = "--headless needs --script FILE", false;
     if (!headless && !out.script.empty()) return *error = "--script needs --headless", false;
+    if (headless && !out.options.recordFile.empty())
+        return *error = "--record: records a session in a window; it does not go with --headless", false;
     out.mode = headless ? CommandLine::Mode::Headless : CommandLine::Mode::Play;
     out.options.headless = headless;
     return true;
