@@ -38,6 +38,7 @@ std::string usageText() {
            "                  pretend the screen has a notch or rounded corners: only this\n"
            "                  rectangle of the window (pixels, origin bottom-left) is safe for\n"
            "                  controls, as on a phone; default the whole window\n"
+           "  --record FILE   (window) write what the player does as a headless script\n"
            "\n"
            "  A value may also follow '=' (--size=540x960). A value that starts with \"--\" is\n"
            "  read as the next option, not as the value; write --profile=--odd-name for that.\n";
@@ -98,6 +99,7 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
                 return *error = "--size: expected WxH with W and H in 1.." + std::to_string(kMaxSide) + ", got \"" +
                                 value + "\"",
                        false;
+            out.options.sizeGiven = true;
         } else if (opt == "--scene") {
             if (!takeValue()) return false;
             if (value.empty() || value.find("..") != std::string::npos || value[0] == '/')
@@ -107,6 +109,10 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
             if (!takeValue()) return false;
             if (value.empty()) return *error = "--script: expected a file", false;
             out.script = value;
+        } else if (opt == "--record") {
+            if (!takeValue()) return false;
+            if (value.empty()) return *error = "--record: expected a file", false;
+            out.options.recordFile = value;
         } else if (opt == "--safe-area") {
             if (!takeValue()) return false;
             std::string why;
@@ -128,6 +134,8 @@ bool parseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     }
     if (headless && out.script.empty()) return *error = "--headless needs --script FILE", false;
     if (!headless && !out.script.empty()) return *error = "--script needs --headless", false;
+    if (headless && !out.options.recordFile.empty())
+        return *error = "--record: records a session in a window; it does not go with --headless", false;
     out.mode = headless ? CommandLine::Mode::Headless : CommandLine::Mode::Play;
     out.options.headless = headless;
     return true;

@@ -26,9 +26,11 @@ struct AppOptions {
     std::string profileDir;  // "" = the platform's per-user folder
     uint64_t seed = 0;       // 0 = from the clock
     int width = 540, height = 960;
+    bool sizeGiven = false;  // --size: the window opens at it, not where it was last closed
     std::string scene;       // "" = build index 0
     bool headless = false;
     std::optional<Rect> safeArea;
+    std::string recordFile;  // --record: the window writes the session as a headless script
 };
 
 class AppHost {

@@ -1,21 +1,41 @@
 #include "platform/backend/sdl/sdl_app.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <ostream>
+#include <random>
 
 #include "platform/audio.h"
 #include "platform/backend/sdl/sdl_mixer_output.h"
+#include "platform/backend/sdl/session_recorder.h"
+#include "platform/backend/sdl/window_place.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/render/sdl_renderer.h"
+#include "platform/resources.h"
+#include "platform/scene.h"
+#include "platform/services/device.h"
+
+#if __has_include(<X11/Xlib.h>)
+#include <X11/Xlib.h>
+#define ZENTLE_HAVE_XLIB 1
+#endif
 
 namespace zentle {
 namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kMaxStep = 0.1;  // after a stall, the game does not jump ahead further
+constexpr int kMaxRecordedStepsPerFrame = 6;  // the fixed clock of a recording catches up this far
 
 // Touch fingers get the smallest free number; the mouse is finger 0 (a desktop has one or the
 // other in practice).
@@ -38,59 +58,271 @@ private:
     std::map<SDL_FingerID, int> m_ids;
 };
 
+// --- The window's place --------------------------------------------------------------------------
+
+std::string profileDir(const AppOptions& options) {
+    return options.profileDir.empty() ? Device::defaultDataDir() : options.profileDir;
+}
+
+std::vector<WindowRect> usableDisplayAreas() {
+    std::vector<WindowRect> out;
+    const int n = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < n; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) out.push_back({r.x, r.y, r.w, r.h});
+    }
+    return out;
+}
+
+// Where the window opens: --size decides its size when given; otherwise the size and place it
+// had when last closed. Either way it fits the screens there are now.
+WindowPlace openingPlace(const AppOptions& options) {
+    WindowPlace place;
+    place.rect = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height};
+    std::string error;
+    std::optional<WindowPlace> saved;
+    if (const std::string dir = profileDir(options); !dir.empty()) saved = loadWindowPlace(dir, &error);
+    if (!error.empty()) Log::line("Window: " + error + "; opening at the default size.");
+    const std::vector<WindowRect> displays = usableDisplayAreas();
+    if (saved && !options.sizeGiven) {
+        place = *saved;
+        place.rect = fitWindow(place.rect, displays);
+    } else if (!options.sizeGiven && !displays.empty()) {
+        WindowRect r = fitWindow({displays.front().x, displays.front().y, options.width, options.height}, {displays.front()});
+        place.rect.w = r.w, place.rect.h = r.h;
+    }
+    return place;
+}
+
+// The game's own icon, drawn from the SVG of ours that the build renders into the assets.
+void setWindowIcon(SDL_Window* window) {
+    const std::string file = (std::filesystem::path(Resources::assetDir()) / "icon" / "zentle.png").string();
+    SDL_Surface* icon = IMG_Load(file.c_str());
+    if (!icon) {
+        Log::line("Window: no icon (" + file + ": " + IMG_GetError() + ")");
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
+// --- The window lost under the game -------------------------------------------------------------
+//
+// X reports a window destroyed by someone else as errors on later requests, and a lost display
+// connection as a fatal I/O error after which Xlib ends the process. Both end the game here with
+// one clear log line; preferences are on disk already, the window's place is written, a recording
+// is closed with a note.
+
+struct LostWindow {
+    std::string dataDir;
+    WindowPlace place;
+    bool havePlace = false;
+    SessionRecorder* recorder = nullptr;
+    bool lost = false;
+    std::string why;
+};
+LostWindow g_lost;
+
+void saveOnLoss() {
+    if (g_lost.havePlace && !g_lost.dataDir.empty()) saveWindowPlace(g_lost.dataDir, g_lost.place, nullptr);
+    if (g_lost.recorder && g_lost.recorder->isOpen()) g_lost.recorder->note("the window was lost here: " + g_lost.why);
+}
+
+#ifdef ZENTLE_HAVE_XLIB
+using XErrorHandlerFn = int (*)(Display*, XErrorEvent*);
+using XIOErrorHandlerFn = int (*)(Display*);
+
+int onXError(Display*, XErrorEvent* e) {
+    // BadWindow (3), BadDrawable (9): the window, or what is drawn into it, is gone.
+    if (!g_lost.lost) {
+        g_lost.lost = true;
+        g_lost.why = "X error " + std::to_string(int(e->error_code)) + " on request " + std::to_string(int(e->request_code)) +
+                     " (resource " + std::to_string(static_cast<unsigned long>(e->resourceid)) + ")";
+        Log::line("Window: the window was lost under the game (" + g_lost.why + "); closing with the profile saved.");
+    }
+    return 0;
+}
+
+[[noreturn]] int onXIOError(Display*) {
+    g_lost.lost = true;
+    g_lost.why = "the connection to the X display was lost";
+    Log::line("Window: " + g_lost.why + "; the game ends with the profile saved.");
+    saveOnLoss();
+    std::_Exit(1);
+}
+
+// Xlib is the one SDL already loaded; nothing is linked for it.
+void catchXErrors(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib) return;
+    auto setError = reinterpret_cast<XErrorHandlerFn (*)(XErrorHandlerFn)>(dlsym(xlib, "XSetErrorHandler"));
+    auto setIOError = reinterpret_cast<XIOErrorHandlerFn (*)(XIOErrorHandlerFn)>(dlsym(xlib, "XSetIOErrorHandler"));
+    if (setError) setError(onXError);
+    if (setIOError) setIOError(onXIOError);
+    dlclose(xlib);  // still loaded by SDL: NOLOAD only counted one more reference
+}
+#else
+void catchXErrors(SDL_Window*) {}
+#endif
+
+// --- Pausing ------------------------------------------------------------------------------------
+
+void pauseAudio(bool paused) {
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&freq, &format, &channels)) return;  // no device: nothing is heard anyway
+    if (paused) Mix_Pause(-1), Mix_PauseMusic();
+    else Mix_Resume(-1), Mix_ResumeMusic();
+}
+
 class WindowLoop {
 public:
-    WindowLoop(AppHost& app, SDL_Window* w, SDL_Renderer* r) : m_app(app), m_window(w), m_renderer(r, true) {}
+    WindowLoop(AppHost& app, SDL_Window* w, SDL_Renderer* r, SessionRecorder* recorder)
+        : m_app(app), m_window(w), m_renderer(r, true), m_recorder(recorder) {
+        m_place.fullscreen = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        trackPlace();
+    }
 
     void run() {
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        double owed = 0;  // fixed-clock time not yet stepped (recording)
         updateSize();
-        while (!m_quit && !m_app.engine().quitRequested()) {
+        while (!m_quit && !m_app.engine().quitRequested() && !g_lost.lost) {
             const Uint64 frameStart = SDL_GetPerformanceCounter();
             pumpEvents();
-            if (m_quit) break;
-            if (m_minimised) {
+            if (m_quit || g_lost.lost) break;
+            if (paused()) {
+                // The game clock stops and nothing advances; a window still on screen keeps
+                // its picture when uncovered.
+                if (m_mustPresent && !m_minimised) present(true);
                 SDL_WaitEventTimeout(nullptr, 100);
                 last = SDL_GetPerformanceCounter();
+                owed = 0;
                 continue;
             }
             const Uint64 now = SDL_GetPerformanceCounter();
             const double dt = std::clamp(static_cast<double>(now - last) / freq, 0.0, kMaxStep);
             last = now;
-            m_app.engine().step(dt);
-            m_app.buildFrame(m_list);
-            int pw = 0, ph = 0;
-            SDL_GetRendererOutputSize(m_renderer.sdl(), &pw, &ph);
-            // A still screen is drawn once: the same draw list at the same size is not drawn and
-            // presented again, so an idle game does not keep a core busy. The game still steps.
-            const uint64_t hash = m_list.contentHash() ^ (static_cast<uint64_t>(pw) << 48) ^
-                                  (static_cast<uint64_t>(ph) << 32);
-            if (m_mustPresent || hash != m_presentedHash) {
-                m_renderer.collectGarbage();
-                m_renderer.draw(m_list, pw, ph);
-                SDL_RenderPresent(m_renderer.sdl());
-                m_presentedHash = hash;
-                m_mustPresent = false;
+            if (m_recorder) {
+                // The headless clock: whole 60 Hz frames, one input each, as the replay runs them.
+                owed = std::min(owed + dt, kMaxRecordedStepsPerFrame * kFrameSeconds);
+                for (int i = 0; owed >= kFrameSeconds && !m_app.engine().quitRequested(); ++i) {
+                    owed -= kFrameSeconds;
+                    if (auto in = m_recorder->nextFrame()) deliver(*in);
+                    m_app.engine().step(kFrameSeconds);
+                    if (NullAudioOutput* a = Audio::nullOutput()) a->advance(kFrameSeconds);
+                }
+            } else {
+                m_app.engine().step(dt);
+                if (NullAudioOutput* a = Audio::nullOutput()) a->advance(dt);  // silent clips end too
             }
+            present(false);
             // Vsync usually blocks in present; when it does not (Xvfb, some drivers, or a frame
             // that was not presented) sleep the rest.
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
             if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
         }
+        if (!g_lost.lost) trackPlace();
     }
 
+    const WindowPlace& place() const { return m_place; }
+
 private:
+    bool paused() const { return m_minimised || !m_focused; }
+
+    void present(bool sameFrame) {
+        if (!sameFrame) m_app.buildFrame(m_list);
+        int pw = 0, ph = 0;
+        SDL_GetRendererOutputSize(m_renderer.sdl(), &pw, &ph);
+        // A still screen is drawn once: the same draw list at the same size is not drawn and
+        // presented again, so an idle game does not keep a core busy. The game still steps.
+        const uint64_t hash = m_list.contentHash() ^ (static_cast<uint64_t>(pw) << 48) ^ (static_cast<uint64_t>(ph) << 32);
+        if (m_mustPresent || hash != m_presentedHash) {
+            m_renderer.collectGarbage();
+            m_renderer.draw(m_list, pw, ph);
+            SDL_RenderPresent(m_renderer.sdl());
+            m_presentedHash = hash;
+            m_mustPresent = false;
+        }
+    }
+
     void updateSize() {
         int pw = 0, ph = 0;
         SDL_GetRendererOutputSize(m_renderer.sdl(), &pw, &ph);
         if (pw > 0 && ph > 0) m_app.setSize(pw, ph);
     }
 
+    // The windowed size and place, to open there next time; not while fullscreen, maximised or
+    // minimised, which are states over it.
+    void trackPlace() {
+        const Uint32 flags = SDL_GetWindowFlags(m_window);
+        m_place.fullscreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (!(flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) {
+            SDL_GetWindowPosition(m_window, &m_place.rect.x, &m_place.rect.y);
+            SDL_GetWindowSize(m_window, &m_place.rect.w, &m_place.rect.h);
+        }
+        g_lost.place = m_place;
+        g_lost.havePlace = true;
+    }
+
+    void toggleFullscreen() {
+        const bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        if (!full) trackPlace();
+        if (SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            Log::line(std::string("Window: cannot switch fullscreen: ") + SDL_GetError());
+        m_place.fullscreen = !full;
+        g_lost.place.fullscreen = !full;
+        Log::line(full ? "Window: windowed" : "Window: fullscreen");
+        m_mustPresent = true;
+    }
+
+    void setPaused(bool minimised, bool focused) {
+        const bool was = paused();
+        m_minimised = minimised;
+        m_focused = focused;
+        if (was == paused()) return;
+        pauseAudio(paused());
+        Log::line(paused() ? "Window: paused" : "Window: resumed");
+        if (!paused()) {
+            m_mustPresent = true;
+            // A lift that happened elsewhere while away still ends the press.
+            int mx = 0, my = 0;
+            if (m_mouseHeld && !(SDL_GetMouseState(&mx, &my) & SDL_BUTTON_LMASK)) {
+                m_mouseHeld = false;
+                pointer(PointerPhase::Up, windowToCanvas(float(mx), float(my)));
+            }
+        }
+    }
+
     Vec2 windowToCanvas(float x, float y) {
         int ww = 0, wh = 0;
         SDL_GetWindowSize(m_window, &ww, &wh);
         return Letterbox::fit(ww, wh).toCanvas({x, y});
+    }
+
+    // Finger 0 goes through the recorder when recording, so the game gets what the replay will.
+    void pointer(PointerPhase phase, Vec2 p) {
+        if (m_recorder) m_recorder->pointer(phase, p);
+        else Input::pushPointer({0, phase, p});
+    }
+
+    void backKey() {
+        if (m_recorder) m_recorder->backKey();
+        else Input::pushKey("back");
+    }
+
+    void deliver(const SessionRecorder::Input& in) {
+        using K = SessionRecorder::Input::Kind;
+        switch (in.kind) {
+            case K::Press: Input::pushPointer({0, PointerPhase::Down, in.position}); break;
+            case K::Move: Input::pushPointer({0, PointerPhase::Move, in.position}); break;
+            case K::Release: Input::pushPointer({0, PointerPhase::Up, in.position}); break;
+            case K::Back: Input::pushKey("back"); break;
+        }
     }
 
     void pumpEvents() {
@@ -104,41 +336,47 @@ private:
                     switch (e.window.event) {
                         case SDL_WINDOWEVENT_SIZE_CHANGED:
                             updateSize();
+                            trackPlace();
                             m_mustPresent = true;
                             break;
+                        case SDL_WINDOWEVENT_MOVED: trackPlace(); break;
                         case SDL_WINDOWEVENT_MINIMIZED:
-                        case SDL_WINDOWEVENT_HIDDEN: m_minimised = true; break;
+                        case SDL_WINDOWEVENT_HIDDEN: setPaused(true, m_focused); break;
                         case SDL_WINDOWEVENT_RESTORED:
                         case SDL_WINDOWEVENT_MAXIMIZED:
                         case SDL_WINDOWEVENT_SHOWN:
-                            m_minimised = false;
+                            setPaused(false, m_focused);
                             m_mustPresent = true;
                             break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST: setPaused(m_minimised, false); break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED: setPaused(m_minimised, true); break;
                         case SDL_WINDOWEVENT_EXPOSED: m_mustPresent = true; break;
                         default: break;
                     }
                     break;
                 case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                    if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || paused()) break;
                     m_mouseHeld = true;
-                    Input::pushPointer({0, PointerPhase::Down, windowToCanvas(float(e.button.x), float(e.button.y))});
+                    pointer(PointerPhase::Down, windowToCanvas(float(e.button.x), float(e.button.y)));
                     break;
                 case SDL_MOUSEMOTION:
-                    if (e.motion.which == SDL_TOUCH_MOUSEID || !m_mouseHeld) break;
-                    Input::pushPointer({0, PointerPhase::Move, windowToCanvas(float(e.motion.x), float(e.motion.y))});
+                    if (e.motion.which == SDL_TOUCH_MOUSEID || !m_mouseHeld || paused()) break;
+                    pointer(PointerPhase::Move, windowToCanvas(float(e.motion.x), float(e.motion.y)));
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m_mouseHeld) break;
                     m_mouseHeld = false;
-                    Input::pushPointer({0, PointerPhase::Up, windowToCanvas(float(e.button.x), float(e.button.y))});
+                    pointer(PointerPhase::Up, windowToCanvas(float(e.button.x), float(e.button.y)));
                     break;
                 case SDL_MOUSEWHEEL:
-                    if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                    if (e.wheel.which == SDL_TOUCH_MOUSEID || paused()) break;
+                    if (m_recorder) m_recorder->note("wheel (not replayed)");
                     Input::pushWheel(float(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
                     break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
                 case SDL_FINGERUP: {
+                    if (paused() && e.type != SDL_FINGERUP) break;
                     int ww = 0, wh = 0;
                     SDL_GetWindowSize(m_window, &ww, &wh);
                     const Vec2 p = windowToCanvas(e.tfinger.x * float(ww), e.tfinger.y * float(wh));
@@ -146,16 +384,22 @@ private:
                     const PointerPhase phase = e.type == SDL_FINGERDOWN   ? PointerPhase::Down
                                                : e.type == SDL_FINGERUP ? PointerPhase::Up
                                                                         : PointerPhase::Move;
-                    Input::pushPointer({id, phase, p});
+                    if (id == 0) pointer(phase, p);
+                    else if (!m_recorder) Input::pushPointer({id, phase, p});
                     if (e.type == SDL_FINGERUP) m_fingers.release(e.tfinger.fingerId);
                     break;
                 }
-                case SDL_KEYDOWN:
+                case SDL_KEYDOWN: {
                     if (e.key.repeat) break;
-                    if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
-                        e.key.keysym.sym == SDLK_AC_BACK)
-                        Input::pushKey("back");
+                    const SDL_Keycode k = e.key.keysym.sym;
+                    if (k == SDLK_F11 || ((k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT))) {
+                        toggleFullscreen();
+                        break;
+                    }
+                    if (paused()) break;
+                    if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) backKey();
                     break;
+                }
                 default: break;
             }
         }
@@ -164,27 +408,44 @@ private:
     AppHost& m_app;
     SDL_Window* m_window;
     SdlRenderer m_renderer;
+    SessionRecorder* m_recorder;
     DrawList m_list;
     FingerIds m_fingers;
-    bool m_quit = false, m_minimised = false, m_mouseHeld = false;
+    WindowPlace m_place;
+    bool m_quit = false, m_minimised = false, m_focused = true, m_mouseHeld = false;
     bool m_mustPresent = true;  // the window's contents were lost or never drawn
     uint64_t m_presentedHash = 0;
 };
+
+// A recording needs a known seed: the one given, or one drawn now and written into it.
+uint64_t recordingSeed(uint64_t given) {
+    if (given != 0) return given;
+    std::random_device rd;
+    const uint64_t s = (uint64_t(rd()) << 32) ^ rd() ^
+                       static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    return s % 1000000000 + 1;
+}
 }  // namespace
 
-int runWindow(const AppOptions& options, std::ostream& err) {
+int runWindow(const AppOptions& givenOptions, std::ostream& err) {
+    AppOptions options = givenOptions;
+    SessionRecorder recorder;
+    if (!options.recordFile.empty()) options.seed = recordingSeed(options.seed);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         err << "zentle: cannot start SDL video: " << SDL_GetError() << "\n";
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("Zentle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                          options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const WindowPlace opening = openingPlace(options);
+    Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (opening.fullscreen && !options.sizeGiven) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = SDL_CreateWindow("Zentle", opening.rect.x, opening.rect.y, opening.rect.w, opening.rect.h, windowFlags);
     if (!window) {
         err << "zentle: cannot open a window: " << SDL_GetError() << "\n";
         SDL_Quit();
         return 1;
     }
+    catchXErrors(window);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer) {
@@ -192,6 +453,18 @@ int runWindow(const AppOptions& options, std::ostream& err) {
         SDL_DestroyWindow(window);
         SDL_Quit();
         return 1;
+    }
+    if (!options.recordFile.empty()) {
+        int pw = 0, ph = 0;
+        SDL_GetRendererOutputSize(renderer, &pw, &ph);
+        std::string error;
+        if (!recorder.open(options.recordFile, options.seed, options.scene, pw, ph, &error)) {
+            err << "zentle: " << error << "\n";
+            SDL_DestroyRenderer(renderer);
+            SDL_DestroyWindow(window);
+            SDL_Quit();
+            return 2;
+        }
     }
     int status = 0;
     {
@@ -201,6 +474,9 @@ int runWindow(const AppOptions& options, std::ostream& err) {
             err << "zentle: " << error << "\n";
             status = 2;
         } else {
+            g_lost.dataDir = app.dataDir();
+            g_lost.recorder = recorder.isOpen() ? &recorder : nullptr;
+            setWindowIcon(window);
             std::string audioError;
             if (auto mixer = SdlMixerOutput::open(&audioError)) Audio::setOutput(std::move(mixer));
             else Log::line("Audio: " + audioError + "; playing silently.");
@@ -208,9 +484,32 @@ int runWindow(const AppOptions& options, std::ostream& err) {
             SDL_GetRendererInfo(renderer, &info);
             Log::line(std::string("Window: renderer ") + (info.name ? info.name : "?") +
                       ((info.flags & SDL_RENDERER_PRESENTVSYNC) ? ", vsync" : ", no vsync (frames capped by delay)"));
-            WindowLoop loop(app, window, renderer);
+            if (recorder.isOpen()) Log::line("Window: recording the session to " + options.recordFile);
+            WindowLoop loop(app, window, renderer, recorder.isOpen() ? &recorder : nullptr);
             loop.run();
+            std::string placeError;
+            if (!saveWindowPlace(app.dataDir(), g_lost.lost ? g_lost.place : loop.place(), &placeError))
+                Log::line("Window: " + placeError);
+            if (recorder.isOpen()) {
+                if (g_lost.lost) recorder.note("the window was lost here: " + g_lost.why);
+                std::string prefs;
+                auto escape = [](const std::string& t) {  // as `print prefs` writes it
+                    std::string o;
+                    for (char c : t) {
+                        if (c == '\n') o += "\\n";
+                        else if (c == '\t') o += "\\t";
+                        else if (c == '\r') o += "\\r";
+                        else if (c == '\\') o += "\\\\";
+                        else o += c;
+                    }
+                    return o;
+                };
+                for (const PrefEntry& e : Prefs::allKeys()) prefs += escape(e.key) + "\t" + e.type + "\t" + escape(e.value) + "\n";
+                recorder.finish(SceneManager::activeSceneName(), prefs);
+            }
+            if (g_lost.lost) status = 1;
         }
+        g_lost.recorder = nullptr;
         // The game and its audio go before the window and the mixer.
     }
     Audio::setOutput(nullptr);
