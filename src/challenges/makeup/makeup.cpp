@@ -667,7 +667,8 @@ Routine MakeUp::FinishWithFigure() {
     m_finishing = false;
 }
 
-// A square cut of the frame around everything the figure shows, with a little room about it.
+// A square cut of the frame around everything the figure shows; its pictures' own margins give
+// it room.
 std::shared_ptr<Sprite> MakeUp::figurePicture(const std::shared_ptr<Texture>& frame) const {
     Camera* cam = object().get<Camera>();
     if (!frame || !cam || !Model) return nullptr;
