@@ -221,11 +221,13 @@ void Dressup::PixleArt() {
 
 void Dressup::WatchAdToUnlockItem() { HidePopUpManu(); }
 
+// A little farther out than the start's framing, so that the figure fits a square of the
+// portrait screen's width.
 void Dressup::ShowWholeFigure() {
     for (auto& cam : makeUpCams) {
         if (!cam) continue;
         tween::stopAll(&cam->object());
-        cam->orthographicSize = 15;
+        cam->orthographicSize = 17.5f;
         cam->object().setPosition({0, -12, -10});
     }
 }

@@ -59,7 +59,8 @@ public:
     void PixleArt();
     void WatchAdToUnlockItem();
     void HidePopUpManu();
-    /// The whole figure in view at once, as at the start: for the picture of the finished outfit.
+    /// The whole figure in view at once, a little farther out than at the start: for the picture
+    /// of the finished outfit.
     void ShowWholeFigure();
     void HideLowerBar();
     void DressSelected(int n);

@@ -667,7 +667,8 @@ Routine MakeUp::FinishWithFigure() {
     m_finishing = false;
 }
 
-// A square cut of the frame around everything the figure shows, with a little room about it.
+// A square cut of the frame around everything the figure shows; its pictures' own margins give
+// it room.
 std::shared_ptr<Sprite> MakeUp::figurePicture(const std::shared_ptr<Texture>& frame) const {
     Camera* cam = object().get<Camera>();
     if (!frame || !cam || !Model) return nullptr;
@@ -689,16 +690,16 @@ std::shared_ptr<Sprite> MakeUp::figurePicture(const std::shared_ptr<Texture>& fr
     if (x1 <= x0 || y1 <= y0) return nullptr;
     // Canvas units to the frame's pixels.
     const float sx = (float)frame->width() / kCanvasWidth, sy = (float)frame->height() / kCanvasHeight;
-    const float side = std::max((x1 - x0) * sx, (y1 - y0) * sy) * 1.08f;
-    // A figure taller than the screen is wide keeps its whole height; the frame's edge pixels
-    // carry the backdrop on out to the square's sides.
-    const int n = std::max(1, std::min((int)side, std::max(frame->width(), frame->height())));
+    // The pictures' own margins are room enough about the figure; the square stays inside the frame.
+    const float side = std::max((x1 - x0) * sx, (y1 - y0) * sy);
+    const int n = std::max(1, std::min({(int)side, frame->width(), frame->height()}));
     const float cx = (x0 + x1) / 2 * sx, cy = (y0 + y1) / 2 * sy;
-    const int left = (int)(cx - (float)n / 2), bottom = (int)(cy - (float)n / 2);
+    const int left = std::clamp((int)(cx - (float)n / 2), 0, frame->width() - n);
+    const int bottom = std::clamp((int)(cy - (float)n / 2), 0, frame->height() - n);
     auto picture = Texture::create(n, n);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            Color32 c = frame->getPixel(std::clamp(left + x, 0, frame->width() - 1), std::clamp(bottom + y, 0, frame->height() - 1));
+            Color32 c = frame->getPixel(left + x, bottom + y);
             c.a = 255;
             picture->setPixel(x, y, c);
         }

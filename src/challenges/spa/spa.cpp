@@ -226,7 +226,7 @@ void Spa::EnableBrushMasking(Object* brush) {
 void Spa::YellowBrushUsed(Object* brush) {
     spaEyes(true);
     brushUsed = true;
-    // A complete mask covers the whole face: the last specks the brush missed fill in too.
+    // A complete mask covers the whole face: the last spots the brush missed fill in too.
     if (PaintController* p = PaintController::Instance.get())
         if (auto ref = p->referenceTex; ref && paintingSprite && ref->width() == paintingSprite->width() &&
                                         ref->height() == paintingSprite->height()) {

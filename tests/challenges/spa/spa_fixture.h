@@ -76,10 +76,10 @@ protected:
             host.advanceFrames(1);
         }
     }
-    /// Moves the finger (down) in steps so that `point` (the tool or a child of it) ends on
-    /// `target`; the offset from the finger is taken afresh every step, as a player aims.
-    void aim(Object* tool, Object* point, Vec2 target, int steps = 8) {
-        (void)tool;
+    /// Moves the finger (down) in steps so that `point` (the tool in hand or a child of it) ends
+    /// on `target`; where the point is against the finger is taken afresh every step, as a
+    /// player aims.
+    void aim(Object* /*tool*/, Object* point, Vec2 target, int steps = 8) {
         for (int i = 1; i <= steps; ++i) {
             const Vec2 from = screenOf(point);
             const Vec2 offset = host.lastPointer() - from;

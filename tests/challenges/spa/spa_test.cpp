@@ -497,7 +497,7 @@ TEST_F(SpaMaskTest, AQuickStrokeLeavesALineNotSpots) {
     lift();
 }
 
-// A finished mask covers all of the face, with no specks the brush happened to miss.
+// A finished mask covers all of the face, with no spots the brush happened to miss.
 TEST_F(SpaMaskTest, AFinishedMaskCoversTheWholeFace) {
     paintMask(0);
     ASSERT_EQ(spa->barFill(), 1.0f);
