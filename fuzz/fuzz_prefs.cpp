@@ -1,4 +1,5 @@
-// Writes arbitrary bytes as the preference file and opens it: it must load or be set aside.
+// Writes arbitrary bytes as the preference file and opens it: it must load, or be set aside with
+// what could be read kept.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -43,18 +44,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bool ok = Prefs::open(dir);
     std::vector<PrefEntry> all = Prefs::allKeys();
     if (!ok) {
-        // Set aside: the store starts empty and says so once.
-        if (!all.empty() || Log::lines().size() != 1) abort();
-    } else {
-        // A file that loaded writes back to the same entries.
-        Prefs::setInt("fuzz-extra", 1);
-        Prefs::close();
-        if (!Prefs::open(dir)) abort();
-        std::erase_if(all, [](const PrefEntry& e) { return e.key == "fuzz-extra"; });
-        all.push_back({"fuzz-extra", "int", "1"});
-        std::sort(all.begin(), all.end(), [](const PrefEntry& a, const PrefEntry& b) { return a.key < b.key; });
-        if (Prefs::allKeys() != all) abort();
+        // Set aside and said so; what could be read is kept, already in a clean file.
+        if (Log::lines().empty()) abort();
+        if (!all.empty() && !fs::exists(file)) abort();
     }
+    // What was loaded (or kept) writes back to the same entries and reads back without complaint.
+    Prefs::setInt("fuzz-extra", 1);
+    Prefs::close();
+    if (!Prefs::open(dir)) abort();
+    std::erase_if(all, [](const PrefEntry& e) { return e.key == "fuzz-extra"; });
+    all.push_back({"fuzz-extra", "int", "1"});
+    std::sort(all.begin(), all.end(), [](const PrefEntry& a, const PrefEntry& b) { return a.key < b.key; });
+    if (Prefs::allKeys() != all) abort();
     Prefs::close();
     return 0;
 }

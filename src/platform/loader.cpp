@@ -13,6 +13,10 @@ namespace zentle {
 namespace {
 
 constexpr int kMaxTemplateDepth = 16;
+// Objects in objects, counted across templates: building recurses, so the chain is bounded (a
+// file alone cannot pass it; a chain of deep templates could).
+constexpr int kMaxObjectDepth = 256;
+thread_local int t_objectDepth = 0;
 
 bool readVec(const Value& v, Vec3& out, LoadContext& ctx, const char* key, bool allowScalarZ) {
     std::string err;
@@ -50,6 +54,14 @@ public:
 
     /// Builds one object entry (and its subtree) under parent or as a root of scene.
     Object* build(const Value& e, Object* parent, Scene* scene, int depth) {
+        struct Nesting {
+            Nesting() { ++t_objectDepth; }
+            ~Nesting() { --t_objectDepth; }
+        } nesting;
+        if (t_objectDepth > kMaxObjectDepth) {
+            m_ctx.fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+            return nullptr;
+        }
         if (!e.isObject()) {
             m_ctx.fail("expected an object entry, found " + describeFound(e));
             return nullptr;

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <charconv>
 #include <cstring>
 #include <ctime>
 #include <filesystem>

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/engine.h"
+#include "platform/loader.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/value.h"
@@ -64,6 +65,36 @@ TEST(ValueJson, ADeeplyNestedLevelTemplateFailsToLoadWithItsFileInsteadOfCrashin
     ASSERT_EQ(Log::lines().size(), 1u);
     EXPECT_NE(Log::lines()[0].find(file.string() + ": line 1"), std::string::npos) << Log::lines()[0].substr(0, 300);
     EXPECT_NE(Log::lines()[0].find("nested deeper than"), std::string::npos);
+    Resources::clearCache();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
+// Each file is within the nesting limit, but a chain of them would build objects ever deeper.
+TEST(ValueJson, TemplatesChainedIntoADeepTreeStopAtTheObjectDepthLimit) {
+    const fs::path dir = fs::temp_directory_path() / ("zentle_chain_test_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "Deep");
+    auto file = [&](const std::string& next) {
+        std::string text;
+        for (int i = 0; i < 120; ++i) text += "{\"name\": \"N\", \"children\": [";
+        text += next.empty() ? "{\"name\": \"Leaf\"}" : "{\"template\": \"Deep/" + next + "\"}";
+        for (int i = 0; i < 120; ++i) text += "]}";
+        return text;
+    };
+    std::ofstream(dir / "Deep" / "a.json") << file("b");
+    std::ofstream(dir / "Deep" / "b.json") << file("c");
+    std::ofstream(dir / "Deep" / "c.json") << file("");
+    Engine engine(EngineConfig{dir.string(), "", 1, true});
+    auto two = Resources::loadTemplate("Deep/b");
+    ASSERT_NE(two, nullptr);
+    LoadResult ok = Loader::instantiateChecked(*two, nullptr);
+    EXPECT_TRUE(ok.ok()) << "242 levels are fine: " << (ok.errors.empty() ? "" : ok.errors[0]);
+    auto three = Resources::loadTemplate("Deep/a");
+    ASSERT_NE(three, nullptr);
+    LoadResult deep = Loader::instantiateChecked(*three, nullptr);
+    ASSERT_FALSE(deep.ok());
+    EXPECT_NE(deep.errors[0].find("objects nested deeper than 256 levels"), std::string::npos) << deep.errors[0];
+    EXPECT_NE(deep.errors[0].find("c.json"), std::string::npos) << deep.errors[0];
     Resources::clearCache();
     std::error_code ec;
     fs::remove_all(dir, ec);
