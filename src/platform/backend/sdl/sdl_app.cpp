@@ -25,6 +25,7 @@
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/services/device.h"
+#include "platform/time.h"
 
 #if __has_include(<X11/Xlib.h>)
 #include <X11/Xlib.h>
@@ -76,13 +77,13 @@ std::vector<WindowRect> usableDisplayAreas() {
 
 // Where the window opens: --size decides its size when given; otherwise the size and place it
 // had when last closed. Either way it fits the screens there are now.
-WindowPlace openingPlace(const AppOptions& options) {
+WindowPlace openingPlace(const AppOptions& options, std::string* problem) {
     WindowPlace place;
     place.rect = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height};
     std::string error;
     std::optional<WindowPlace> saved;
     if (const std::string dir = profileDir(options); !dir.empty()) saved = loadWindowPlace(dir, &error);
-    if (!error.empty()) Log::line("Window: " + error + "; opening at the default size.");
+    if (!error.empty()) *problem = "Window: " + error + "; opening at the default size.";
     const std::vector<WindowRect> displays = usableDisplayAreas();
     if (saved && !options.sizeGiven) {
         place = *saved;
@@ -227,6 +228,7 @@ public:
             if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
         }
         if (!g_lost.lost) trackPlace();
+        Log::line("Window: closed at frame " + std::to_string(Time::frameCount()));
     }
 
     const WindowPlace& place() const { return m_place; }
@@ -262,7 +264,14 @@ private:
         const Uint32 flags = SDL_GetWindowFlags(m_window);
         m_place.fullscreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         if (!(flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) {
+            // The window manager puts a new window's frame where it is asked to: the place kept is
+            // the frame's, so that the window reopens where it was and does not creep by a title
+            // bar each time.
+            int top = 0, left = 0, bottom = 0, right = 0;
+            if (SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0) top = left = 0;
             SDL_GetWindowPosition(m_window, &m_place.rect.x, &m_place.rect.y);
+            m_place.rect.x -= left;
+            m_place.rect.y -= top;
             SDL_GetWindowSize(m_window, &m_place.rect.w, &m_place.rect.h);
         }
         g_lost.place = m_place;
@@ -286,7 +295,8 @@ private:
         m_focused = focused;
         if (was == paused()) return;
         pauseAudio(paused());
-        Log::line(paused() ? "Window: paused" : "Window: resumed");
+        Log::line(std::string(paused() ? "Window: paused" : "Window: resumed") + " at frame " + std::to_string(Time::frameCount()) +
+                  (m_minimised ? " (minimised)" : !m_focused ? " (out of focus)" : ""));
         if (!paused()) {
             m_mustPresent = true;
             // A lift that happened elsewhere while away still ends the press.
@@ -436,7 +446,8 @@ int runWindow(const AppOptions& givenOptions, std::ostream& err) {
         err << "zentle: cannot start SDL video: " << SDL_GetError() << "\n";
         return 1;
     }
-    const WindowPlace opening = openingPlace(options);
+    std::string placeProblem;  // logged once the profile's log is open
+    const WindowPlace opening = openingPlace(options, &placeProblem);
     Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (opening.fullscreen && !options.sizeGiven) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* window = SDL_CreateWindow("Zentle", opening.rect.x, opening.rect.y, opening.rect.w, opening.rect.h, windowFlags);
@@ -476,6 +487,7 @@ int runWindow(const AppOptions& givenOptions, std::ostream& err) {
         } else {
             g_lost.dataDir = app.dataDir();
             g_lost.recorder = recorder.isOpen() ? &recorder : nullptr;
+            if (!placeProblem.empty()) Log::line(placeProblem);
             setWindowIcon(window);
             std::string audioError;
             if (auto mixer = SdlMixerOutput::open(&audioError)) Audio::setOutput(std::move(mixer));
@@ -513,6 +525,12 @@ int runWindow(const AppOptions& givenOptions, std::ostream& err) {
         // The game and its audio go before the window and the mixer.
     }
     Audio::setOutput(nullptr);
+    if (g_lost.lost) {
+        // Tearing down a window that is no longer there only draws more X errors, reported by
+        // SDL's own handler once it is back in place; the process ends anyway.
+        Log::line("Window: closed after the window was lost");
+        return status;
+    }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
