@@ -13,7 +13,10 @@ check=$1 zentle=$2 out=$3
 screen_w=1280 screen_h=1024
 if [ "${IN_XVFB:-}" != 1 ]; then
   rm -rf "$out"; mkdir -p "$out"
-  IN_XVFB=1 exec xvfb-run -a -s "-screen 0 ${screen_w}x${screen_h}x24" bash "$0" "$@"
+  # Each check looks for a free display from its own number up, so that checks started together
+  # do not race for the same one.
+  case "$check" in title_icon) n=120 ;; fullscreen) n=130 ;; remembered_place) n=140 ;; pause) n=150 ;; *) n=160 ;; esac
+  IN_XVFB=1 exec xvfb-run -a -n "$n" -s "-screen 0 ${screen_w}x${screen_h}x24" bash "$0" "$@"
 fi
 . "$(dirname "$0")/x_session.sh"
 fail() { echo "FAIL: $*"; exit 1; }
