@@ -39,6 +39,9 @@ title_icon)
   xprop -id "$win" WM_NAME _NET_WM_NAME _NET_WM_ICON >"$out/xprop.txt"
   grep -qx 'WM_NAME(STRING) = "Zentle"' "$out/xprop.txt" || { cat "$out/xprop.txt" | head -3; fail "WM_NAME is not \"Zentle\""; }
   grep -qx '_NET_WM_NAME(UTF8_STRING) = "Zentle"' "$out/xprop.txt" || fail "_NET_WM_NAME is not \"Zentle\""
+  # Its class is the application id, which the desktop entry names as StartupWMClass.
+  class=$(xprop -id "$win" WM_CLASS)
+  [ "$class" = "WM_CLASS(STRING) = \"$ZENTLE_APP_ID\", \"$ZENTLE_APP_ID\"" ] || fail "WM_CLASS is '$class', expected $ZENTLE_APP_ID"
   # The icon property holds our picture: 256 x 256, and its tile's lavender (0xffa68cff) in it.
   xprop -id "$win" -notype 32c _NET_WM_ICON | tr -d ' ' | tr ',=' '\n\n' >"$out/icon_words.txt"
   [ "$(sed -n 2,3p "$out/icon_words.txt" | tr '\n' ' ')" = "256 256 " ] || fail "the window icon is not 256x256: $(sed -n 2,3p "$out/icon_words.txt" | tr '\n' ' ')"

@@ -107,6 +107,16 @@ void setWindowIcon(SDL_Window* window) {
     SDL_FreeSurface(icon);
 }
 
+// The desktop matches a window to its menu entry and icon by this name.
+void setWindowClass() {
+#ifdef ZENTLE_APP_ID
+    // SDL reads these from the environment; one the player set stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", ZENTLE_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", ZENTLE_APP_ID, 0);
+#endif
+    SDL_SetHint(SDL_HINT_APP_NAME, "Zentle");
+}
+
 // --- The window lost under the game -------------------------------------------------------------
 //
 // X reports a window destroyed by someone else as errors on later requests, and a lost display
@@ -442,6 +452,7 @@ int runWindow(const AppOptions& givenOptions, std::ostream& err) {
     SessionRecorder recorder;
     if (!options.recordFile.empty()) options.seed = recordingSeed(options.seed);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    setWindowClass();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         err << "zentle: cannot start SDL video: " << SDL_GetError() << "\n";
         return 1;
