@@ -132,7 +132,8 @@ remembered_place)
   ;;
 
 pause)
-  start_game "$profile" --size 540x960 || exit 1
+  # SDL's dummy audio device, so that the game has sound to pause on a machine without any.
+  SDL_AUDIODRIVER=dummy start_game "$profile" --size 540x960 || exit 1
   sleep 1
   xdotool windowminimize --sync "$win"; sleep 3
   xdotool windowactivate "$win" 2>/dev/null || xdotool windowmap "$win"; sleep 1
@@ -153,8 +154,10 @@ pause)
   grep "^Window: \(paused\|resumed\|closed\)" "$profile/log.txt" | tee "$out/pauses.txt"
   grep -q "paused at frame .* (minimised)" "$out/pauses.txt" || fail "minimised, the game did not pause"
   grep -q "paused at frame .* (out of focus)" "$out/pauses.txt" || fail "out of focus, the game did not pause"
+  grep -q "paused at frame .* (minimised), sound paused" "$out/pauses.txt" || fail "minimised, the sound did not pause"
+  grep -q "resumed at frame .*, sound resumed" "$out/pauses.txt" || fail "the sound did not resume"
   # Each pause is resumed at the very frame it stopped at, though seconds went by; the game went on after.
-  awk '/paused at frame/{p=$5} /resumed at frame/{if ($5 != p) bad=1; r=$5; n++} /closed at frame/{c=$5}
+  awk '/paused at frame/{p=$5+0} /resumed at frame/{if ($5+0 != p) bad=1; r=$5+0; n++} /closed at frame/{c=$5+0}
        END{exit !(n >= 2 && !bad && c > r)}' "$out/pauses.txt" ||
     fail "frames advanced while paused, or the game did not go on after it"
   echo "minimised or out of focus the clock stops, and it goes on on return"

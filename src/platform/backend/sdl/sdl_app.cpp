@@ -181,12 +181,14 @@ void catchXErrors(SDL_Window*) {}
 
 // --- Pausing ------------------------------------------------------------------------------------
 
-void pauseAudio(bool paused) {
+// True when there is a device whose sound was paused or resumed.
+bool pauseAudio(bool paused) {
     int freq = 0, channels = 0;
     Uint16 format = 0;
-    if (!Mix_QuerySpec(&freq, &format, &channels)) return;  // no device: nothing is heard anyway
+    if (!Mix_QuerySpec(&freq, &format, &channels)) return false;  // no device: nothing is heard anyway
     if (paused) Mix_Pause(-1), Mix_PauseMusic();
     else Mix_Resume(-1), Mix_ResumeMusic();
+    return true;
 }
 
 class WindowLoop {
@@ -304,9 +306,10 @@ private:
         m_minimised = minimised;
         m_focused = focused;
         if (was == paused()) return;
-        pauseAudio(paused());
+        const bool sound = pauseAudio(paused());
         Log::line(std::string(paused() ? "Window: paused" : "Window: resumed") + " at frame " + std::to_string(Time::frameCount()) +
-                  (m_minimised ? " (minimised)" : !m_focused ? " (out of focus)" : ""));
+                  (m_minimised ? " (minimised)" : !m_focused ? " (out of focus)" : "") +
+                  (sound ? (paused() ? ", sound paused" : ", sound resumed") : ""));
         if (!paused()) {
             m_mustPresent = true;
             // A lift that happened elsewhere while away still ends the press.
