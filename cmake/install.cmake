@@ -18,6 +18,12 @@ set(ZENTLE_HOMEPAGE "https://zentle.example.org" CACHE STRING "The game's web pa
 set(ZENTLE_SCREENSHOT_URL "${ZENTLE_HOMEPAGE}/screenshots" CACHE STRING
   "Where the README's screenshots (docs/screenshots/*.png) are published (metainfo)")
 
+# The window names itself by the id too (X11 WM_CLASS, Wayland app id), so that desktops match it
+# to its menu entry and icon.
+if(TARGET zentle_platform)
+  target_compile_definitions(zentle_platform PRIVATE ZENTLE_APP_ID="${ZENTLE_APP_ID}")
+endif()
+
 set(ZENTLE_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/zentle.desktop.in
   ${ZENTLE_PACKAGING_OUT}/${ZENTLE_APP_ID}.desktop @ONLY)

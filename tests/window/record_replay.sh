@@ -25,7 +25,7 @@ if [ "${IN_XVFB:-}" != 1 ]; then
   if ! "$zentle" --headless --script "$out/aim.txt" --profile "$out/aim_profile" >"$out/aim_points.txt" 2>"$out/aim_log.txt"; then
     echo "FAIL: the headless run that finds the pieces failed:"; cat "$out/aim_log.txt" | tail; exit 1
   fi
-  IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$zentle" "$out"
+  IN_XVFB=1 exec xvfb-run -a -n 170 -s "-screen 0 1280x1024x24" bash "$0" "$zentle" "$out"
 fi
 
 . "$(dirname "$0")/x_session.sh"

@@ -25,6 +25,7 @@
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/services/device.h"
+#include "platform/time.h"
 
 #if __has_include(<X11/Xlib.h>)
 #include <X11/Xlib.h>
@@ -76,13 +77,13 @@ std::vector<WindowRect> usableDisplayAreas() {
 
 // Where the window opens: --size decides its size when given; otherwise the size and place it
 // had when last closed. Either way it fits the screens there are now.
-WindowPlace openingPlace(const AppOptions& options) {
+WindowPlace openingPlace(const AppOptions& options, std::string* problem) {
     WindowPlace place;
     place.rect = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height};
     std::string error;
     std::optional<WindowPlace> saved;
     if (const std::string dir = profileDir(options); !dir.empty()) saved = loadWindowPlace(dir, &error);
-    if (!error.empty()) Log::line("Window: " + error + "; opening at the default size.");
+    if (!error.empty()) *problem = "Window: " + error + "; opening at the default size.";
     const std::vector<WindowRect> displays = usableDisplayAreas();
     if (saved && !options.sizeGiven) {
         place = *saved;
@@ -104,6 +105,16 @@ void setWindowIcon(SDL_Window* window) {
     }
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
+}
+
+// The desktop matches a window to its menu entry and icon by this name.
+void setWindowClass() {
+#ifdef ZENTLE_APP_ID
+    // SDL reads these from the environment; one the player set stays.
+    setenv("SDL_VIDEO_X11_WMCLASS", ZENTLE_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", ZENTLE_APP_ID, 0);
+#endif
+    SDL_SetHint(SDL_HINT_APP_NAME, "Zentle");
 }
 
 // --- The window lost under the game -------------------------------------------------------------
@@ -170,12 +181,14 @@ void catchXErrors(SDL_Window*) {}
 
 // --- Pausing ------------------------------------------------------------------------------------
 
-void pauseAudio(bool paused) {
+// True when there is a device whose sound was paused or resumed.
+bool pauseAudio(bool paused) {
     int freq = 0, channels = 0;
     Uint16 format = 0;
-    if (!Mix_QuerySpec(&freq, &format, &channels)) return;  // no device: nothing is heard anyway
+    if (!Mix_QuerySpec(&freq, &format, &channels)) return false;  // no device: nothing is heard anyway
     if (paused) Mix_Pause(-1), Mix_PauseMusic();
     else Mix_Resume(-1), Mix_ResumeMusic();
+    return true;
 }
 
 class WindowLoop {
@@ -227,6 +240,7 @@ public:
             if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
         }
         if (!g_lost.lost) trackPlace();
+        Log::line("Window: closed at frame " + std::to_string(Time::frameCount()));
     }
 
     const WindowPlace& place() const { return m_place; }
@@ -262,7 +276,14 @@ private:
         const Uint32 flags = SDL_GetWindowFlags(m_window);
         m_place.fullscreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
         if (!(flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) {
+            // The window manager puts a new window's frame where it is asked to: the place kept is
+            // the frame's, so that the window reopens where it was and does not creep by a title
+            // bar each time.
+            int top = 0, left = 0, bottom = 0, right = 0;
+            if (SDL_GetWindowBordersSize(m_window, &top, &left, &bottom, &right) != 0) top = left = 0;
             SDL_GetWindowPosition(m_window, &m_place.rect.x, &m_place.rect.y);
+            m_place.rect.x -= left;
+            m_place.rect.y -= top;
             SDL_GetWindowSize(m_window, &m_place.rect.w, &m_place.rect.h);
         }
         g_lost.place = m_place;
@@ -285,8 +306,10 @@ private:
         m_minimised = minimised;
         m_focused = focused;
         if (was == paused()) return;
-        pauseAudio(paused());
-        Log::line(paused() ? "Window: paused" : "Window: resumed");
+        const bool sound = pauseAudio(paused());
+        Log::line(std::string(paused() ? "Window: paused" : "Window: resumed") + " at frame " + std::to_string(Time::frameCount()) +
+                  (m_minimised ? " (minimised)" : !m_focused ? " (out of focus)" : "") +
+                  (sound ? (paused() ? ", sound paused" : ", sound resumed") : ""));
         if (!paused()) {
             m_mustPresent = true;
             // A lift that happened elsewhere while away still ends the press.
@@ -432,11 +455,13 @@ int runWindow(const AppOptions& givenOptions, std::ostream& err) {
     SessionRecorder recorder;
     if (!options.recordFile.empty()) options.seed = recordingSeed(options.seed);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    setWindowClass();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         err << "zentle: cannot start SDL video: " << SDL_GetError() << "\n";
         return 1;
     }
-    const WindowPlace opening = openingPlace(options);
+    std::string placeProblem;  // logged once the profile's log is open
+    const WindowPlace opening = openingPlace(options, &placeProblem);
     Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (opening.fullscreen && !options.sizeGiven) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* window = SDL_CreateWindow("Zentle", opening.rect.x, opening.rect.y, opening.rect.w, opening.rect.h, windowFlags);
@@ -476,6 +501,7 @@ int runWindow(const AppOptions& givenOptions, std::ostream& err) {
         } else {
             g_lost.dataDir = app.dataDir();
             g_lost.recorder = recorder.isOpen() ? &recorder : nullptr;
+            if (!placeProblem.empty()) Log::line(placeProblem);
             setWindowIcon(window);
             std::string audioError;
             if (auto mixer = SdlMixerOutput::open(&audioError)) Audio::setOutput(std::move(mixer));
@@ -513,6 +539,12 @@ int runWindow(const AppOptions& givenOptions, std::ostream& err) {
         // The game and its audio go before the window and the mixer.
     }
     Audio::setOutput(nullptr);
+    if (g_lost.lost) {
+        // Tearing down a window that is no longer there only draws more X errors, reported by
+        // SDL's own handler once it is back in place; the process ends anyway.
+        Log::line("Window: closed after the window was lost");
+        return status;
+    }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
