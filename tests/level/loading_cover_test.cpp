@@ -66,4 +66,24 @@ TEST_F(LoadingCover, TheTutorialHolderStaysHiddenOnEveryLaterEntry) {
     }
 }
 
+// The cover asked for again while it is up (a second scene-start report) still brings the
+// canvas back as it was meant to be shown.
+TEST_F(LoadingCover, ACoverAskedForTwiceStillLiftsOntoTheLevel) {
+    startGame();
+    run(5);
+    goHomeWithBack();
+    tap("HomeCanvas/SafeArea/PlayBtn");
+    run(1);
+    ASSERT_TRUE(activeAt("LoadingCanvas/Cover"));
+    GameController::Instance->loadLoading();
+    run(3.5);
+    EXPECT_TRUE(activeAt("LoadingCanvas/Cover")) << "4 s from the latest request";
+    run(1);
+    EXPECT_FALSE(activeAt("LoadingCanvas/Cover"));
+    EXPECT_TRUE(activeAt("GameCanvas/HintBtn"));
+    EXPECT_TRUE(activeAt("GameCanvas/CoinCounter"));
+    EXPECT_TRUE(activeAt("GameCanvas/Progressbar"));
+    EXPECT_FALSE(activeAt("GameCanvas/TutorialObj"));
+}
+
 }  // namespace
