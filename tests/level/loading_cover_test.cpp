@@ -15,13 +15,7 @@ protected:
     void tapWhere(const std::string& path) {
         Object* o = at(path);
         ASSERT_NE(o, nullptr);
-        Vec3 c[4];
-        o->ensureRect().worldCorners(c);
-        const Vec2 p{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-        Input::pushPointer({0, PointerPhase::Down, p});
-        engine.step(1.0 / 60);
-        Input::pushPointer({0, PointerPhase::Up, p});
-        engine.step(1.0 / 60);
+        tapAt(engine, centreOf(*o));
     }
     static bool hintBooked() {
         for (auto& e : Analytics::get().events())
