@@ -191,20 +191,26 @@ void GameController::Back() {
 void GameController::SetLevelPref(int level) { GlobalValues::storeZentleLevel(level); }
 
 void GameController::loadLoading() {
-    m_shownUnderCover.clear();
-    if (mainCanvas)
+    // A cover asked for while one is up keeps what the first recorded (everything is hidden by
+    // now) and lasts 4 s from the latest request.
+    if (!m_covered && mainCanvas) {
+        m_shownUnderCover.clear();
         for (Object* c : mainCanvas->children()) {
             m_shownUnderCover.emplace_back(Handle<Object>(c), c->activeSelf());
             c->setActive(false);
         }
+    }
+    m_covered = true;
     if (loadingCanvas)
         if (Object* cover = loadingCanvas->child(0)) cover->setActive(true);
+    CancelInvoke("loadingReset");
     Invoke("loadingReset", 4.f);
 }
 
 // Lifting the cover brings back what was shown before it, with the changes made under it (the
 // tutorial hides the hint button, a level without hints hides it and its panel), not everything.
 void GameController::loadingReset() {
+    m_covered = false;
     auto shown = std::move(m_shownUnderCover);
     m_shownUnderCover.clear();
     for (auto& [o, on] : shown)

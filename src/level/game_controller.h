@@ -118,6 +118,7 @@ private:
     // The game canvas's children as they are to be shown when the loading cover lifts; empty
     // while no cover is up.
     std::vector<std::pair<Handle<Object>, bool>> m_shownUnderCover;
+    bool m_covered = false;
 };
 
 /// Whether a component of that registered type name sits on the object.

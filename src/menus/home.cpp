@@ -11,6 +11,7 @@
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
+#include "platform/services/ads.h"
 #include "platform/services/device.h"
 #include "platform/services/links.h"
 #include "platform/services/settings.h"
@@ -67,9 +68,14 @@ void Home::soundController() {
     Prefs::setInt("IsSoundOn", on ? 1 : 0);
 }
 
-// Back closes the topmost panel first: the share panel lies over everything of the home screen.
+// Back closes the topmost thing first: an ad, then the share panel, then the open panel.
 void Home::Update() {
     if (!Device::get().backKeyPressed()) return;
+    // A full-screen ad lies over everything: back closes it (with no reward) and nothing else.
+    if (Ads& ads = Ads::get(); ads.isShowing()) {
+        ads.closeEarly();
+        return;
+    }
     if (SharePanel::closeOnBack()) return;
     if (CurPnl && CurPnl->activeInHierarchy()) closeCurrent();
     else if (!(ExitPnl && ExitPnl->activeInHierarchy())) openPanel(ExitPnl.get());

@@ -149,7 +149,7 @@ void LevelSelection::Unlock_Mini_Games() {
         if (Prefs::getInt(key, 0) == 1) continue;
         if (count >= threshold(miniGame_Offset, k)) {
             Prefs::setInt(key, 1);
-            Toast::Show(Mini_Scene[size_t(k)] + kUnlockText, 2);
+            Toast::Show(displayName(Mini_Scene[size_t(k)]) + kUnlockText, 2);
             return;
         }
     }

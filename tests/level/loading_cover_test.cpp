@@ -15,13 +15,7 @@ protected:
     void tapWhere(const std::string& path) {
         Object* o = at(path);
         ASSERT_NE(o, nullptr);
-        Vec3 c[4];
-        o->ensureRect().worldCorners(c);
-        const Vec2 p{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-        Input::pushPointer({0, PointerPhase::Down, p});
-        engine.step(1.0 / 60);
-        Input::pushPointer({0, PointerPhase::Up, p});
-        engine.step(1.0 / 60);
+        tapAt(engine, centreOf(*o));
     }
     static bool hintBooked() {
         for (auto& e : Analytics::get().events())
@@ -64,6 +58,26 @@ TEST_F(LoadingCover, TheTutorialHolderStaysHiddenOnEveryLaterEntry) {
         EXPECT_TRUE(activeAt("GameCanvas/HintBtn")) << "entry " << entry;
         EXPECT_TRUE(activeAt("GameCanvas/Progressbar")) << "entry " << entry;
     }
+}
+
+// The cover asked for again while it is up (a second scene-start report) still brings the
+// canvas back as it was meant to be shown.
+TEST_F(LoadingCover, ACoverAskedForTwiceStillLiftsOntoTheLevel) {
+    startGame();
+    run(5);
+    goHomeWithBack();
+    tap("HomeCanvas/SafeArea/PlayBtn");
+    run(1);
+    ASSERT_TRUE(activeAt("LoadingCanvas/Cover"));
+    GameController::Instance->loadLoading();
+    run(3.5);
+    EXPECT_TRUE(activeAt("LoadingCanvas/Cover")) << "4 s from the latest request";
+    run(1);
+    EXPECT_FALSE(activeAt("LoadingCanvas/Cover"));
+    EXPECT_TRUE(activeAt("GameCanvas/HintBtn"));
+    EXPECT_TRUE(activeAt("GameCanvas/CoinCounter"));
+    EXPECT_TRUE(activeAt("GameCanvas/Progressbar"));
+    EXPECT_FALSE(activeAt("GameCanvas/TutorialObj"));
 }
 
 }  // namespace

@@ -30,16 +30,6 @@ protected:
         EXPECT_TRUE(activeAt(kSkipBtn));
         return index;
     }
-    // A press and release where the element is, shown or not.
-    void tapWhere(Object* o) {
-        Vec3 c[4];
-        o->ensureRect().worldCorners(c);
-        const Vec2 p{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-        Input::pushPointer({0, PointerPhase::Down, p});
-        engine.step(1.0 / 60);
-        Input::pushPointer({0, PointerPhase::Up, p});
-        engine.step(1.0 / 60);
-    }
     EngineHost host{engine};
 };
 
@@ -59,7 +49,7 @@ TEST_P(SkipDuringClosingAnimation, CompletesThisLevelOnlyAndKeepsTheResultScreen
     ASSERT_FALSE(gc->islvlPlaying);
     ASSERT_TRUE(gc->isAnimStarted) << "the closing animation plays";
     EXPECT_FALSE(skip->activeInHierarchy()) << "the control leaves as the level ends";
-    tapWhere(skip);
+    tapAt(engine, centreOf(*skip));  // where the control was
     EXPECT_FALSE(Ads::get().isShowing()) << "nothing to skip: no video";
 
     run(12);  // the animation, the video's length and the result screen's show

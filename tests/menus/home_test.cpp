@@ -1,5 +1,6 @@
 // The home screen on the real home scene: panels one at a time, the back key, the switches.
 #include "menus/home_fixture.h"
+#include "platform/services/ads.h"
 
 #include "menus/sharing.h"
 #include "menus/sounds_manager.h"
@@ -257,6 +258,21 @@ TEST_F(HomeTest, BackClosesTheSharePanelBeforeAnythingElse) {
     back();
     run(1);
     EXPECT_FALSE(at(kExitPnl)->activeInHierarchy());
+}
+
+// An ad over the home screen (an app-open ad on a phone) is the topmost thing: back closes it
+// and opens nothing under it.
+TEST_F(HomeTest, BackClosesAnAdOverHomeAndNothingElse) {
+    enterHome();
+    Ads::get().showInterstitial();
+    ASSERT_TRUE(Ads::get().isShowing());
+    back();
+    run(1);
+    EXPECT_FALSE(Ads::get().isShowing());
+    EXPECT_FALSE(at(kExitPnl)->activeInHierarchy());
+    back();
+    run(1);
+    EXPECT_TRUE(at(kExitPnl)->activeInHierarchy());
 }
 
 }  // namespace

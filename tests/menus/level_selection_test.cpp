@@ -101,6 +101,8 @@ TEST_P(MiniGameUnlockTest, AtMostOnePerVisitAtItsThreshold) {
     enterHome(false);
     LevelSelection* ls = LevelSelection::instance.get();
     const std::vector<std::string> all{"Spa", "Dress_Up", "Make_Up", "Coloring", "Runner"};
+    // The toast names the game as its cell does, not by its scene's name.
+    const std::vector<std::string> shown{"Spa", "Dress Up", "Make Up", "Coloring", "Runner"};
     ls->Mini_Scene.assign(all.begin(), all.begin() + c.entries);
     run(2.1);
     for (int k = 0; k < c.entries; ++k) {
@@ -110,7 +112,7 @@ TEST_P(MiniGameUnlockTest, AtMostOnePerVisitAtItsThreshold) {
     Toast* toast = Toast::instance.get();
     ASSERT_NE(toast, nullptr);
     if (c.expectUnlocked >= 0)
-        EXPECT_EQ(toast->message, all[size_t(c.expectUnlocked)] + " unlocked. get ready for more fun!");
+        EXPECT_EQ(toast->message, shown[size_t(c.expectUnlocked)] + " unlocked. get ready for more fun!");
     else
         EXPECT_EQ(toast->message, "");
 }

@@ -57,17 +57,26 @@ inline Object* findAt(Engine& engine, const std::string& path) {
     return o;
 }
 
-/// A press and a release on the centre of the element's rectangle, a frame each.
-inline void tapCentre(Engine& engine, Object* o) {
-    ASSERT_NE(o, nullptr);
-    ASSERT_TRUE(o->activeInHierarchy()) << o->path();
+/// The centre of the element's rectangle on the canvas, whether or not it is shown.
+inline Vec2 centreOf(Object& o) {
     Vec3 c[4];
-    o->ensureRect().worldCorners(c);
-    const Vec2 p{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+    o.ensureRect().worldCorners(c);
+    return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+}
+
+/// A press and a release at p, a frame each: whatever lies there takes it.
+inline void tapAt(Engine& engine, Vec2 p) {
     Input::pushPointer({0, PointerPhase::Down, p});
     engine.step(1.0 / 60);
     Input::pushPointer({0, PointerPhase::Up, p});
     engine.step(1.0 / 60);
+}
+
+/// A press and a release on the centre of the element's rectangle, a frame each.
+inline void tapCentre(Engine& engine, Object* o) {
+    ASSERT_NE(o, nullptr);
+    ASSERT_TRUE(o->activeInHierarchy()) << o->path();
+    tapAt(engine, centreOf(*o));
 }
 
 }  // namespace zentle::testing

@@ -1,0 +1,118 @@
+// Where the "Skip Level" tab rests when it has slid in: in every level of the run it covers no
+// item, target or control the player must reach, nor the hint card when it shows.
+#include <algorithm>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "level/game_controller.h"
+#include "menus/journey_fixture.h"
+#include "state/models_tracking_list.h"
+
+using namespace zentle;
+using namespace zentle::testing;
+
+namespace {
+
+struct Box {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+std::ostream& operator<<(std::ostream& s, const Box& b) {
+    return s << "(" << b.x0 << ", " << b.y0 << ") .. (" << b.x1 << ", " << b.y1 << ")";
+}
+
+// The rectangle an element covers on the canvas, moved by `offset`.
+Box boxOf(const Object& o, Vec3 offset = {}) {
+    Box b;
+    if (!o.rect()) return b;
+    Vec3 c[4];
+    o.rect()->worldCorners(c);
+    for (const Vec3& p : c) {
+        b.x0 = std::min(b.x0, p.x + offset.x);
+        b.y0 = std::min(b.y0, p.y + offset.y);
+        b.x1 = std::max(b.x1, p.x + offset.x);
+        b.y1 = std::max(b.y1, p.y + offset.y);
+    }
+    return b;
+}
+
+// What the player acts on in a level: anything carrying a part of a mechanic (a drag, a drop
+// place, a door, a stain, a key, a button), shown now or revealed later. Pictures, fades and
+// sounds alone are scenery.
+bool isPlayable(const Object& o) {
+    static const std::set<std::string> scenery = {"Image", "CanvasGroup", "ModelInfo", "AudioSource", "ScaleUpDown",
+                                                  "Animator"};
+    for (auto& c : o.components())
+        if (!scenery.count(c->type().name)) return true;
+    return false;
+}
+
+// Two kinds of part no tab can hide: a holder that spans the whole canvas (the level's root, a
+// cleaning layer), whose parts are checked one by one, and an edge zone lying off the canvas
+// (the clear-out level's edges), which is reached anywhere along its length.
+bool coverableByNothing(const Box& b) {
+    const float w = std::min(b.x1, 1080.f) - std::max(b.x0, 0.f);
+    const float h = std::min(b.y1, 1920.f) - std::max(b.y0, 0.f);
+    return w * h >= 0.95f * 1080 * 1920 || w < 40 || h < 40;
+}
+
+void collectPlayable(Object* o, std::vector<Object*>& out) {
+    if (!o) return;
+    if (isPlayable(*o) && o->rect() && !coverableByNothing(boxOf(*o))) out.push_back(o);
+    for (Object* c : o->children()) collectPlayable(c, out);
+}
+
+class SkipTabPlacement : public JourneyFixture {};
+
+TEST_F(SkipTabPlacement, CoversNothingThePlayerMustReachInAnyLevel) {
+    startGame();
+    TransitionEffect* effect = TransitionEffect::instance.get();
+    ASSERT_NE(effect, nullptr);
+    ASSERT_GE(effect->SkinBt_InOut.size(), 2u);
+    int levels = 0, checked = 0;
+    for (int index = 0; index < GlobalValues::LeftPuzzleModels; ++index) {
+        GlobalValues::gameStarted = 0;  // no loading cover: the level lies where it rests at once
+        GlobalValues::isLevelSelected = true;
+        GlobalValues::CurLevelSelected = index;
+        ASSERT_TRUE(SceneManager::loadSceneNow("ZentleLeft"));
+        run(4);  // the template has slid in and its items have popped in
+        GameController* gc = GameController::Instance.get();
+        ASSERT_NE(gc, nullptr);
+        ASSERT_TRUE(gc->CurrentLevel);
+        const std::string level = "level index " + std::to_string(index) + " (model " + std::to_string(gc->Cur_level) + ")";
+
+        Object* tab = effect->SkipBtn.get();
+        const Box shown = boxOf(*tab, effect->SkinBt_InOut[0]->position() - tab->position());
+        std::vector<Object*> reach;
+        collectPlayable(gc->CurrentLevel.get(), reach);
+        for (Object* control : {gc->HintBtn.get(), gc->CoinCounter.get(), gc->Progressbar.get()}) {
+            reach.push_back(control);
+            for (Object* c : control->children()) reach.push_back(c);  // the hint's label, the count
+        }
+        for (Object* o : reach) {
+            ++checked;
+            EXPECT_FALSE(shown.overlaps(boxOf(*o))) << level << ": the tab " << shown << " covers " << o->path() << " "
+                                                    << boxOf(*o);
+        }
+        if (gc->modelInfo->isHint) {
+            // The card and its heading ribbon, where they rest while the hint shows.
+            const Vec3 toShown = gc->hintPnlPos[0]->position() - gc->HintPnl->position();
+            std::vector<Object*> card{gc->HintPnl.get()};
+            for (size_t i = 0; i < card.size(); ++i)
+                for (Object* c : card[i]->children()) card.push_back(c);
+            for (Object* part : card) {
+                const Box b = boxOf(*part, toShown);
+                EXPECT_FALSE(shown.overlaps(b)) << level << ": the tab " << shown << " covers the hint card's " << part->path()
+                                                << " " << b;
+            }
+        }
+        ++levels;
+    }
+    std::cout << "skip tab checked against " << checked << " items, targets and controls in " << levels << " levels\n";
+    EXPECT_EQ(levels, 51);
+}
+
+}  // namespace
