@@ -10,7 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -28,7 +28,16 @@
 namespace {
 
 using namespace zentle;
-using Clock = std::chrono::steady_clock;
+// The thread's own processor time: on a shared machine the wall clock also counts the time other
+// programs had the core.
+struct Clock {
+    using time_point = double;
+    static double now() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    }
+};
 
 constexpr int kSize = 1000;
 constexpr Color32 kInk{59, 51, 85, 255};
@@ -37,7 +46,7 @@ std::map<std::string, std::vector<double>>& samples() {
     static std::map<std::string, std::vector<double>> s;
     return s;
 }
-double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double seconds(double a, double b) { return b - a; }
 void record(benchmark::State& state, const std::string& name, double s) {
     state.SetIterationTime(s);
     samples()[name].push_back(s);
@@ -204,13 +213,28 @@ void OpenCvFill(benchmark::State& state, Case c) {
     Bench& b = bench();
     b.setUp(c);
     Peer peer(c, *b.p);
+    // For the outline fill OpenCV paints nothing; its mask painted into the picture in the
+    // canvas's colours is timed as well (the colours laid out beforehand).
+    cv::Mat picture(kSize, kSize, CV_8UC4, b.p->pixels.data());
+    cv::Mat colours(kSize, kSize, CV_8UC4);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const Color32 col = fillColour(*b.p, x, y);
+            std::memcpy(colours.ptr(y, x), &col, 4);
+        }
+    const cv::Mat region = peer.mask(cv::Rect(1, 1, kSize, kSize));
     int i = 0;
     for (auto _ : state) {
         if (peer.outline) peer.mask.setTo(0);
         const Color32 col = shade(++i);
         const auto t0 = Clock::now();
         benchmark::DoNotOptimize(peer.fill(col));
-        record(state, "opencv " + c.name, seconds(t0, Clock::now()));
+        const auto t1 = Clock::now();
+        record(state, "opencv " + c.name, seconds(t0, t1));
+        if (peer.outline) {
+            colours.copyTo(picture, region);
+            samples()["opencv+paint " + c.name].push_back(seconds(t0, Clock::now()));
+        }
     }
 }
 
@@ -262,6 +286,10 @@ void summary() {
         const Check& k = checks()[c.name];
         std::printf("fill %-34s %8ld px  canvas %7.3f ms  OpenCV %7.3f ms  ratio %5.2f  %ld differing pixels\n", c.name.c_str(),
                     k.region, mc * 1e3, mo * 1e3, mc / mo, k.differ);
+        if (s.count("opencv+paint " + c.name)) {
+            const double mp = median(s["opencv+paint " + c.name]);
+            std::printf("     %-34s %8s     OpenCV and its mask painted in  %7.3f ms  ratio %5.2f\n", "", "", mp * 1e3, mc / mp);
+        }
         if (s.count("tap " + c.name)) {
             const double mt = median(s["tap " + c.name]);
             std::printf("tap  %-34s %8ld px  tap    %7.3f ms  OpenCV %7.3f ms  ratio %5.2f\n", c.name.c_str(), k.region,

@@ -113,6 +113,22 @@ struct Tester {
     const uint8_t* marks;  // null: no marks
     uint8_t mark;
     bool one(size_t i) const { return (!marks || marks[i] != mark) && same(load32(source + i * 4)); }
+    unsigned sixteen(size_t i) const {
+#if defined(__SSE2__)
+        const uint8_t* px = source + i * 4;
+        auto bits4 = [&](int k) {
+            return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(same.lanes(px + 16 * k)))) << (4 * k);
+        };
+        unsigned bits = bits4(0) | bits4(1) | bits4(2) | bits4(3);
+        if (marks) {
+            const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(marks + i));
+            bits &= ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(m, _mm_set1_epi8(static_cast<char>(mark)))));
+        }
+        return bits & 0xFFFFu;
+#else
+        return four(i) | four(i + 4) << 4 | four(i + 8) << 8 | four(i + 12) << 12;
+#endif
+    }
     unsigned four(size_t i) const {
 #if defined(__SSE2__)
         __m128i v = same.lanes(source + i * 4);
@@ -144,11 +160,16 @@ struct LockTester {
         for (int k = 0; k < 4; ++k) bits |= static_cast<unsigned>(one(i + k)) << k;
         return bits;
     }
+    unsigned sixteen(size_t i) const { return four(i) | four(i + 4) << 4 | four(i + 8) << 8 | four(i + 12) << 12; }
 };
 
 // The first x in [x, end) whose pixel fails the test (end when none).
 template <class T>
 int runRight(const T& t, size_t base, int x, int end) {
+    for (; x + 16 <= end; x += 16) {  // most of a region's row passes: sixteen at a time
+        const unsigned bits = t.sixteen(base + x);
+        if (bits != 0xFFFFu) return x + std::countr_zero(~bits);
+    }
     for (; x + 4 <= end; x += 4) {
         const unsigned bits = t.four(base + x);
         if (bits != 0xFu) return x + std::countr_zero(~bits);
@@ -255,13 +276,21 @@ void Pigmora::fillSpan(int y, int x0, int x1) {
     const size_t len = static_cast<size_t>(x1 - x0 + 1);
     const uint32_t paint = pack(paintColor);
     const uint32_t rgb = paint & 0x00FFFFFFu;
-    auto textured = [&](const std::vector<uint8_t>& tex, int tw, int th, auto colorOf) {
+    auto textured = [&](const std::vector<uint8_t>& tex, int tw, int th, auto colorOf, auto colorOf4) {
         const uint8_t* texRow = &tex[static_cast<size_t>(tw) * (y % th) * 4];
         size_t tx = static_cast<size_t>(x0 % tw);
         for (size_t left = len; left > 0;) {  // the texture row repeats: one run of it at a time
             const size_t run = std::min(left, static_cast<size_t>(tw) - tx);
             const uint8_t* t = texRow + tx * 4;
-            for (size_t k = 0; k < run; ++k) {
+            size_t k = 0;
+#if defined(__SSE2__)
+            for (; k + 4 <= run; k += 4)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k * 4),
+                                 colorOf4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + k * 4))));
+#else
+            (void)colorOf4;
+#endif
+            for (; k < run; ++k) {
                 const uint32_t v = colorOf(load32(t + k * 4));
                 std::memcpy(out + k * 4, &v, 4);
             }
@@ -269,13 +298,34 @@ void Pigmora::fillSpan(int y, int x0, int x1) {
         }
     };
     if (useCrayonPattern && !crayonBrushBytes.empty() && crayonWidth > 0 && crayonHeight > 0) {
-        textured(crayonBrushBytes, crayonWidth, crayonHeight,
-                 [rgb](uint32_t t) { return rgb | (t & 0xFF000000u); });
+        textured(
+            crayonBrushBytes, crayonWidth, crayonHeight, [rgb](uint32_t t) { return rgb | (t & 0xFF000000u); },
+            [&](auto t4) {
+#if defined(__SSE2__)
+                return _mm_or_si128(_mm_and_si128(t4, _mm_set1_epi32(static_cast<int>(0xFF000000u))), _mm_set1_epi32(static_cast<int>(rgb)));
+#else
+                return t4;
+#endif
+            });
     } else if (useGlitterPattern && !glitterBrushBytes.empty() && glitterWidth > 0 && glitterHeight > 0) {
-        textured(glitterBrushBytes, glitterWidth, glitterHeight, [rgb](uint32_t t) {
-            const bool sparkle = (t & 0xFFu) == 0xFFu || (t & 0xFF00u) == 0xFF00u || (t & 0xFF0000u) == 0xFF0000u;
-            return (sparkle ? 0x00FFFFFFu : rgb) | (t & 0xFF000000u);
-        });
+        textured(
+            glitterBrushBytes, glitterWidth, glitterHeight,
+            [rgb](uint32_t t) {
+                const bool sparkle = (t & 0xFFu) == 0xFFu || (t & 0xFF00u) == 0xFF00u || (t & 0xFF0000u) == 0xFF0000u;
+                return (sparkle ? 0x00FFFFFFu : rgb) | (t & 0xFF000000u);
+            },
+            [&](auto t4) {
+#if defined(__SSE2__)
+                // A texel with red, green or blue at 255 sparkles white.
+                const __m128i full = _mm_and_si128(_mm_cmpeq_epi8(t4, _mm_set1_epi8(-1)), _mm_set1_epi32(0x00FFFFFF));
+                const __m128i sparkle = _mm_xor_si128(_mm_cmpeq_epi32(full, _mm_setzero_si128()), _mm_set1_epi32(-1));
+                const __m128i colour = _mm_or_si128(_mm_and_si128(sparkle, _mm_set1_epi32(0x00FFFFFF)),
+                                                    _mm_andnot_si128(sparkle, _mm_set1_epi32(static_cast<int>(rgb))));
+                return _mm_or_si128(colour, _mm_and_si128(t4, _mm_set1_epi32(static_cast<int>(0xFF000000u))));
+#else
+                return t4;
+#endif
+            });
     } else {
         std::fill_n(reinterpret_cast<uint32_t*>(out), len, paint);
     }

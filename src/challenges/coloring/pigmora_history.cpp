@@ -3,6 +3,9 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "challenges/coloring/pigmora.h"
 #include "platform/engine.h"
@@ -33,6 +36,15 @@ PixelSnapshot::PixelSnapshot(const std::vector<uint8_t>& rgba) : m_pixels(rgba.s
         const uint64_t vv = static_cast<uint64_t>(v) << 32 | v;
         const size_t limit = std::min(n, i + kMaxBlock);
         size_t j = i + 1;
+#if defined(__SSE2__)
+        const __m128i four = _mm_set1_epi32(static_cast<int>(v));
+        while (j + 8 <= limit) {  // flat paint and paper: eight pixels a step
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + j * 4));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + j * 4 + 16));
+            if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(a, four), _mm_cmpeq_epi32(b, four))) != 0xFFFF) break;
+            j += 8;
+        }
+#endif
         while (j + 2 <= limit) {
             uint64_t two;
             std::memcpy(&two, bytes + j * 4, 8);
