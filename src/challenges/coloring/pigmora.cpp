@@ -59,6 +59,8 @@ void Pigmora::setCanvasSize(int w, int h) {
     if (clearPixels.size() != n) clearPixels.assign(n, 0);
     if (maskPixels.size() != n) maskPixels.assign(n, 0);
     lockMaskPixels.assign(n / 4, 0);
+    m_outlineLoaded = false;
+    ++m_outlineVersion;
     if (!tex || tex->width() != w || tex->height() != h) {
         tex = Texture::create(w, h);
         tex->name = object().name + " painting";
@@ -70,6 +72,8 @@ void Pigmora::setOutline(std::shared_ptr<Texture> outline) {
     m_outline = std::move(outline);
     const size_t n = static_cast<size_t>(texWidth) * texHeight * 4;
     maskPixels.assign(n, 0);
+    m_outlineLoaded = true;
+    ++m_outlineVersion;
     if (material) material->setTexture("_MaskTex", m_outline);
     if (outlineRenderer) outlineRenderer->texture = m_outline;
     if (!m_outline) return;

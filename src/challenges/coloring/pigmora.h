@@ -93,6 +93,8 @@ public:
     std::string outlinePath = "Coloring/";
 
     // Buffers.
+    /// maskPixels is the outline at the canvas's size, written by setOutline (the outline fills
+    /// keep a plane of it; an outline written into it directly is read afresh at every fill).
     std::vector<uint8_t> pixels, clearPixels, maskPixels, lockMaskPixels;
     std::vector<uint8_t> customBrushBytes, patternBrushBytes, crayonBrushBytes, glitterBrushBytes;
     int customBrushWidth = 0, customBrushHeight = 0, customPatternWidth = 0, customPatternHeight = 0;
@@ -191,6 +193,13 @@ private:
     bool scanRegion(int x, int y, const Test& test, Take take, int bounds[4]);
     template <class Same>
     void fillFrom(int x, int y, const uint8_t* source, Same same);
+    template <class Same>
+    void fillOverOutline(int x, int y, Same same, uint64_t key);
+    bool m_outlineLoaded = false;   // maskPixels came from setOutline
+    uint64_t m_outlineVersion = 0;  // counts the outlines set
+    std::vector<uint8_t> m_plane;   // the outline fill's test, worked out once per outline and key
+    uint64_t m_planeKey = 0, m_planeOutline = ~uint64_t{0};
+    uint8_t m_planeMark = 255;
     void fillSpan(int y, int x0, int x1);
     bool solidFill() const;
     uint8_t nextVisitMark();

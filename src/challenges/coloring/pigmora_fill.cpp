@@ -148,6 +148,28 @@ struct Tester {
     }
 };
 
+// The outline's answers kept in a plane of bytes: 0 where the test fails; elsewhere the mark of
+// the fill that took the pixel last (1: none yet).
+struct PlaneTester {
+    const uint8_t* plane;
+    uint8_t mark;
+    bool one(size_t i) const { return plane[i] != 0 && plane[i] != mark; }
+    unsigned four(size_t i) const {
+        unsigned bits = 0;
+        for (int k = 0; k < 4; ++k) bits |= static_cast<unsigned>(one(i + k)) << k;
+        return bits;
+    }
+    unsigned sixteen(size_t i) const {
+#if defined(__SSE2__)
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plane + i));
+        const __m128i no = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()), _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(mark))));
+        return ~static_cast<unsigned>(_mm_movemask_epi8(no)) & 0xFFFFu;
+#else
+        return four(i) | four(i + 4) << 4 | four(i + 8) << 8 | four(i + 12) << 12;
+#endif
+    }
+};
+
 // A lock mask's test: not yet marked 1, and the colour test.
 template <class Same>
 struct LockTester {
@@ -192,6 +214,10 @@ int runLeft(const T& t, size_t base, int x) {
 // The first x in [x, last] whose pixel passes (last + 1 when none).
 template <class T>
 int nextPassing(const T& t, size_t base, int x, int last) {
+    for (; x + 15 <= last; x += 16) {
+        const unsigned bits = t.sixteen(base + x);
+        if (bits) return x + std::countr_zero(bits);
+    }
     for (; x + 3 <= last; x += 4) {
         const unsigned bits = t.four(base + x);
         if (bits) return x + std::countr_zero(bits);
@@ -327,7 +353,12 @@ void Pigmora::fillSpan(int y, int x0, int x1) {
 #endif
             });
     } else {
-        std::fill_n(reinterpret_cast<uint32_t*>(out), len, paint);
+        size_t k = 0;
+#if defined(__SSE2__)
+        const __m128i four = _mm_set1_epi32(static_cast<int>(paint));
+        for (; k + 4 <= len; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k * 4), four);
+#endif
+        for (; k < len; ++k) std::memcpy(out + k * 4, &paint, 4);
     }
 }
 
@@ -375,13 +406,51 @@ void Pigmora::FloodFillWithTreshold(int x, int y) {
     fillFrom(x, y, pixels.data(), Near(pack(s), paintThreshold));
 }
 
+// A fill over the outline layer: the outline does not change between taps, so its test is worked
+// out once for the whole picture (per start colour and tolerance) into a plane of bytes that the
+// fills then also mark. Only for an outline given through setOutline; one written into
+// maskPixels some other way is read as it is at every fill.
+template <class Same>
+void Pigmora::fillOverOutline(int x, int y, Same same, uint64_t key) {
+    if (!m_outlineLoaded) {
+        fillFrom(x, y, maskPixels.data(), same);
+        return;
+    }
+    settleRedo();
+    const size_t n = static_cast<size_t>(texWidth) * texHeight;
+    if (m_plane.size() != n || m_planeKey != key || m_planeOutline != m_outlineVersion || m_planeMark == 255) {
+        m_plane.resize(n);
+        const uint8_t* src = maskPixels.data();
+        size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            const unsigned bits = same.four(src + i * 4);
+            for (int k = 0; k < 4; ++k) m_plane[i + k] = static_cast<uint8_t>(bits >> k & 1u);
+        }
+        for (; i < n; ++i) m_plane[i] = same(load32(src + i * 4)) ? 1 : 0;
+        m_planeKey = key;
+        m_planeOutline = m_outlineVersion;
+        m_planeMark = 1;
+    }
+    const uint8_t mark = ++m_planeMark;
+    uint8_t* plane = m_plane.data();
+    int b[4];
+    const bool painted = scanRegion(
+        x, y, PlaneTester{plane, mark},
+        [&](int row, int x0, int x1) {
+            std::memset(plane + static_cast<size_t>(texWidth) * row + x0, mark, static_cast<size_t>(x1 - x0 + 1));
+            fillSpan(row, x0, x1);
+        },
+        b);
+    if (painted) markChanged(b[0], b[1], b[2], b[3]);
+}
+
 void Pigmora::FloodFillMaskOnly(int x, int y) {
     if (x < 0 || y < 0 || x >= texWidth || y >= texHeight || maskPixels.size() != pixels.size()) return;
     const uint32_t s = load32(&maskPixels[(static_cast<size_t>(x) + static_cast<size_t>(texWidth) * y) * 4]);
     if (!mayStart({static_cast<uint8_t>(s), static_cast<uint8_t>(s >> 8), static_cast<uint8_t>(s >> 16), static_cast<uint8_t>(s >> 24)},
                   paintColor, canDrawOnBlack))
         return;
-    fillFrom(x, y, maskPixels.data(), Equal{s});
+    fillOverOutline(x, y, Equal{s}, s);
 }
 
 void Pigmora::FloodFillMaskOnlyWithThreshold(int x, int y) {
@@ -390,7 +459,7 @@ void Pigmora::FloodFillMaskOnlyWithThreshold(int x, int y) {
     if (!mayStart({static_cast<uint8_t>(s), static_cast<uint8_t>(s >> 8), static_cast<uint8_t>(s >> 16), static_cast<uint8_t>(s >> 24)},
                   paintColor, canDrawOnBlack))
         return;
-    fillFrom(x, y, maskPixels.data(), Near(s, paintThreshold));
+    fillOverOutline(x, y, Near(s, paintThreshold), uint64_t{1} << 63 | static_cast<uint64_t>(static_cast<uint32_t>(paintThreshold)) << 32 | s);
 }
 
 void Pigmora::fillAt(int x, int y) {

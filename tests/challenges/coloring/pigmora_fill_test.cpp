@@ -119,9 +119,21 @@ TEST_F(PigmoraFill, TheSpanFillPaintsWhatThePixelWalkPaintsOnRandomPictures) {
             auto uni = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
             p->setCanvasSize(sz.w, sz.h);
             const auto outline = randomOutline(sz.w, sz.h, seed);
-            p->maskPixels = outline;
+            if (picture % 2) {  // as the scene gives it: through a texture
+                auto t = Texture::create(sz.w, sz.h);
+                for (int y = 0; y < sz.h; ++y)
+                    for (int x = 0; x < sz.w; ++x) {
+                        const uint8_t* c = &outline[(static_cast<size_t>(x) + static_cast<size_t>(sz.w) * y) * 4];
+                        t->setPixel(x, y, {c[0], c[1], c[2], c[3]});
+                    }
+                p->setOutline(t);
+                ASSERT_EQ(p->maskPixels, outline);
+            } else {
+                p->maskPixels = outline;
+            }
             p->pixels = uni(0, 1) ? outline : randomOutline(sz.w, sz.h, seed + 1000);
-            for (int tap = 0; tap < 10; ++tap) {
+            const int taps = sz.w == 61 ? 300 : 10;  // past the fill's 254 marks
+            for (int tap = 0; tap < taps; ++tap) {
                 p->useMaskLayerOnly = uni(0, 1) == 1;
                 p->useThreshold = uni(0, 1) == 1;
                 p->paintThreshold = tolerances[uni(0, 6)];
@@ -170,6 +182,32 @@ TEST_F(PigmoraFill, TheSpanFillPaintsWhatThePixelWalkPaintsOnEveryColouringPictu
     }
     assets.restore();
     EXPECT_GE(pictures, 25);
+}
+
+// Tap after tap on one outline, as a player colours a picture: hundreds of fills in a row, each
+// the same as the pixel walk's, the regions found again and again.
+TEST_F(PigmoraFill, HundredsOfTapsOnOneOutlineStayExact) {
+    const int w = 48, h = 40;
+    p->setCanvasSize(w, h);
+    const auto outline = randomOutline(w, h, 4242);
+    auto t = Texture::create(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* c = &outline[(static_cast<size_t>(x) + static_cast<size_t>(w) * y) * 4];
+            t->setPixel(x, y, {c[0], c[1], c[2], c[3]});
+        }
+    p->setOutline(t);
+    p->useMaskLayerOnly = p->useThreshold = true;
+    p->paintThreshold = 128;
+    std::mt19937 rng(5);
+    for (int tap = 0; tap < 700; ++tap) {
+        p->paintColor = {static_cast<uint8_t>(tap), static_cast<uint8_t>(tap * 7), 90, 255};
+        int x, y;
+        do {  // on the paper, as most taps are: the same outline colour under every finger
+            x = std::uniform_int_distribution<int>(0, w - 1)(rng), y = std::uniform_int_distribution<int>(0, h - 1)(rng);
+        } while (p->maskPixels[(static_cast<size_t>(x) + static_cast<size_t>(w) * y) * 4 + 3] != 0);
+        fillAndCompare(x, y, "tap " + std::to_string(tap));
+    }
 }
 
 // A tap's undo and redo: the redo at the end of the history shows the painting as the finger
