@@ -1,5 +1,6 @@
 #include "platform/texture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <map>
@@ -91,6 +92,16 @@ void Texture::setPixelsRaw(const uint8_t* rgba, size_t bytes) {
     }
     if (bytes) std::memcpy(m_pixels.data(), rgba, bytes);
     markDirty({0, 0, m_w, m_h});
+}
+
+void Texture::setPixelsRaw(const IntRect& r, const uint8_t* rgba, size_t strideBytes) {
+    const int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
+    const int x1 = std::min(m_w, r.x + r.w), y1 = std::min(m_h, r.y + r.h);
+    if (x1 <= x0 || y1 <= y0) return;
+    const uint8_t* src = rgba + static_cast<size_t>(x0 - r.x) * 4 + static_cast<size_t>(y0 - r.y) * strideBytes;
+    for (int y = y0; y < y1; ++y, src += strideBytes)
+        std::memcpy(&m_pixels[size_t(y) * size_t(m_w) + size_t(x0)], src, size_t(x1 - x0) * 4);
+    markDirty({x0, y0, x1 - x0, y1 - y0});
 }
 
 void Texture::fill(Color32 c) {

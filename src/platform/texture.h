@@ -43,6 +43,9 @@ public:
     const std::vector<Color32>& pixels() const { return m_pixels; }
     void setPixels(const std::vector<Color32>& px);      // size must match
     void setPixelsRaw(const uint8_t* rgba, size_t bytes);
+    /// Rows of RGBA bytes into the rectangle r (clipped to the texture), `strideBytes` from the
+    /// start of one source row to the next; only r is marked changed.
+    void setPixelsRaw(const IntRect& r, const uint8_t* rgba, size_t strideBytes);
     std::vector<Color32>& mutablePixels() { markDirty({0, 0, m_w, m_h}); return m_pixels; }
     void fill(Color32 c);
     /// Marks what setPixel changed since the last apply() for upload.

@@ -51,6 +51,7 @@ ColoringManager* Pigmora::manager() const {
 }
 
 void Pigmora::setCanvasSize(int w, int h) {
+    settleRedo();
     texWidth = w;
     texHeight = h;
     const size_t n = static_cast<size_t>(w) * h * 4;
@@ -58,6 +59,8 @@ void Pigmora::setCanvasSize(int w, int h) {
     if (clearPixels.size() != n) clearPixels.assign(n, 0);
     if (maskPixels.size() != n) maskPixels.assign(n, 0);
     lockMaskPixels.assign(n / 4, 0);
+    m_outlineLoaded = false;
+    ++m_outlineVersion;
     if (!tex || tex->width() != w || tex->height() != h) {
         tex = Texture::create(w, h);
         tex->name = object().name + " painting";
@@ -69,6 +72,8 @@ void Pigmora::setOutline(std::shared_ptr<Texture> outline) {
     m_outline = std::move(outline);
     const size_t n = static_cast<size_t>(texWidth) * texHeight * 4;
     maskPixels.assign(n, 0);
+    m_outlineLoaded = true;
+    ++m_outlineVersion;
     if (material) material->setTexture("_MaskTex", m_outline);
     if (outlineRenderer) outlineRenderer->texture = m_outline;
     if (!m_outline) return;
@@ -294,9 +299,10 @@ void Pigmora::touchPaint() {
         const bool began = inputPhase == "Began";
         Vec2 px;
         if (began) {
-            if (undoEnabled && rayToPixel(t.position, px)) savePixelsForRedoUndo();
+            const bool hit = rayToPixel(t.position, px);
+            if (hit) strokeStarts(static_cast<int>(px.x), static_cast<int>(px.y));
             if (useLockArea) {
-                if (!rayToPixel(t.position, px)) {
+                if (!hit) {
                     wentOutside = true;
                     continue;
                 }
@@ -304,7 +310,6 @@ void Pigmora::touchPaint() {
                     pixelUVOlds[t.fingerId] = px;
                     wentOutside = false;
                 }
-                CreateAreaLockMask(static_cast<int>(px.x), static_cast<int>(px.y));
             }
         }
         if (began || inputPhase == "Moved") {
@@ -328,7 +333,7 @@ void Pigmora::touchPaint() {
             else DrawLineWithPattern(pixelUVOlds[t.fingerId], pixelUVs[t.fingerId]);
             pixelUVOlds[t.fingerId] = pixelUVs[t.fingerId];
         }
-        if (t.phase == TouchPhase::Ended && !canRedoLastPixels) redoPixels = pixels;
+        if (t.phase == TouchPhase::Ended) strokeEnds();
     }
 }
 
@@ -376,11 +381,8 @@ void Pigmora::applyChanges() {
     if (x0 == 0 && y0 == 0 && x1 == texWidth - 1 && y1 == texHeight - 1) {
         tex->setPixelsRaw(pixels.data(), pixels.size());
     } else {
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) {
-                const size_t o = (static_cast<size_t>(x) + static_cast<size_t>(texWidth) * y) * 4;
-                tex->setPixel(x, y, {pixels[o], pixels[o + 1], pixels[o + 2], pixels[o + 3]});
-            }
+        const size_t stride = static_cast<size_t>(texWidth) * 4;
+        tex->setPixelsRaw({x0, y0, x1 - x0 + 1, y1 - y0 + 1}, &pixels[static_cast<size_t>(x0) * 4 + stride * y0], stride);
     }
     tex->apply();
     if (ColoringManager* m = manager(); m && m->checkMark && !m_quiet) {

@@ -27,7 +27,7 @@ class QuadRenderer;
 
 /// A whole picture kept for undo, in little memory: a run of equal pixels (a flat fill, the empty
 /// paper) is stored once with its length, anything else pixel by pixel. Restoring gives back the
-/// exact bytes.
+/// exact bytes. Copies share the stored words.
 class PixelSnapshot {
 public:
     PixelSnapshot() = default;
@@ -37,12 +37,12 @@ public:
     void restoreInto(std::vector<uint8_t>& rgba) const;
     size_t pixelCount() const { return m_pixels; }
     /// Bytes the snapshot holds.
-    size_t storedBytes() const { return m_words.size() * sizeof(uint32_t); }
+    size_t storedBytes() const { return m_words ? m_words->size() * sizeof(uint32_t) : 0; }
 
 private:
     // Blocks, each a header word and its pixels: a run (high bit set, the length below) has one
     // pixel, a literal block (the count) has that many.
-    std::vector<uint32_t> m_words;
+    std::shared_ptr<const std::vector<uint32_t>> m_words;
     size_t m_pixels = 0;
 };
 
@@ -93,6 +93,8 @@ public:
     std::string outlinePath = "Coloring/";
 
     // Buffers.
+    /// maskPixels is the outline at the canvas's size, written by setOutline (the outline fills
+    /// keep a plane of it; an outline written into it directly is read afresh at every fill).
     std::vector<uint8_t> pixels, clearPixels, maskPixels, lockMaskPixels;
     std::vector<uint8_t> customBrushBytes, patternBrushBytes, crayonBrushBytes, glitterBrushBytes;
     int customBrushWidth = 0, customBrushHeight = 0, customPatternWidth = 0, customPatternHeight = 0;
@@ -129,9 +131,16 @@ public:
     void FloodFillWithTreshold(int x, int y);
     void FloodFillMaskOnly(int x, int y);
     void FloodFillMaskOnlyWithThreshold(int x, int y);
+    /// The region a brush stroke from (x, y) stays in, in lockMaskPixels (fills do not use it).
     void CreateAreaLockMask(int x, int y);
     /// The fill that the settings choose (threshold, outline layer).
     void fillAt(int x, int y);
+
+    /// What a stroke needs when it starts at pixel (x, y) on the canvas: the undo snapshot, and the
+    /// lock mask in lock-area mode for the modes that paint through it (a fill never does).
+    void strokeStarts(int x, int y);
+    /// A finger lifted: the painting is the one redo shows at the end of the history.
+    void strokeEnds();
 
     // History and clearing.
     void savePixelsForRedoUndo();
@@ -177,8 +186,33 @@ private:
     void showBuffer(const std::vector<uint8_t>& src);
     void showSnapshot(const PixelSnapshot& snapshot);
     void pushHistory(PixelSnapshot snapshot, bool adjustIndex);
+    struct Span {
+        int y, x0, x1, dy;
+    };
+    template <class Test, class Take>
+    bool scanRegion(int x, int y, const Test& test, Take take, int bounds[4]);
     template <class Same>
-    void growRegion(int x, int y, const std::vector<uint8_t>& source, Same same, bool paint);
+    void fillFrom(int x, int y, const uint8_t* source, Same same);
+    template <class Same>
+    void fillOverOutline(int x, int y, Same same, uint64_t key);
+    bool m_outlineLoaded = false;   // maskPixels came from setOutline
+    uint64_t m_outlineVersion = 0;  // counts the outlines set
+    std::vector<uint8_t> m_plane;   // the outline fill's test, worked out once per outline and key
+    uint64_t m_planeKey = 0, m_planeOutline = ~uint64_t{0};
+    uint8_t m_planeMark = 255;
+    void fillSpan(int y, int x0, int x1);
+    bool solidFill() const;
+    uint8_t nextVisitMark();
+    /// The redo picture is kept lazily: "the painting as it is now" until the painting changes, or
+    /// the snapshot that the next stroke took of that same painting.
+    void settleRedo();
+    const std::vector<uint8_t>& redoPicture();
+    enum class Redo { Buffer, Painting, Snapshot };
+    Redo m_redo = Redo::Buffer;
+    PixelSnapshot m_redoSnapshot;
+    std::vector<Span> m_spans;      // the fill's work list, kept between fills
+    std::vector<uint8_t> m_visit;   // a fill's visited marks: the pixels that hold this fill's mark
+    uint8_t m_visitMark = 0;
     void buildMesh();
 
     ColoringManager* manager() const;

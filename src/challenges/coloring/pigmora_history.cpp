@@ -3,6 +3,9 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "challenges/coloring/pigmora.h"
 #include "platform/engine.h"
@@ -17,56 +20,85 @@ constexpr size_t kMaxBlock = 0x7FFFFFFFu;
 }  // namespace
 
 PixelSnapshot::PixelSnapshot(const std::vector<uint8_t>& rgba) : m_pixels(rgba.size() / 4) {
-    std::vector<uint32_t> px(m_pixels);
-    if (m_pixels) std::memcpy(px.data(), rgba.data(), m_pixels * 4);
+    // Encoded into a buffer kept between snapshots, then stored at its exact size.
+    static thread_local std::vector<uint32_t> words;
+    words.clear();
+    const uint8_t* bytes = rgba.data();
     const size_t n = m_pixels;
-    // Three or more equal pixels make a run; shorter ones stay in a literal block.
-    auto runAt = [&](size_t i) {
-        size_t j = i + 1;
-        while (j < n && px[j] == px[i] && j - i < kMaxBlock) ++j;
-        return j - i;
+    auto at = [bytes](size_t i) {
+        uint32_t v;
+        std::memcpy(&v, bytes + i * 4, 4);
+        return v;
     };
+    // The end of the run of pixels equal to pixel i, two at a time where it can.
+    auto runEnd = [&](size_t i) {
+        const uint32_t v = at(i);
+        const uint64_t vv = static_cast<uint64_t>(v) << 32 | v;
+        const size_t limit = std::min(n, i + kMaxBlock);
+        size_t j = i + 1;
+#if defined(__SSE2__)
+        const __m128i four = _mm_set1_epi32(static_cast<int>(v));
+        while (j + 8 <= limit) {  // flat paint and paper: eight pixels a step
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + j * 4));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + j * 4 + 16));
+            if (_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi32(a, four), _mm_cmpeq_epi32(b, four))) != 0xFFFF) break;
+            j += 8;
+        }
+#endif
+        while (j + 2 <= limit) {
+            uint64_t two;
+            std::memcpy(&two, bytes + j * 4, 8);
+            if (two != vv) break;
+            j += 2;
+        }
+        while (j < limit && at(j) == v) ++j;
+        return j;
+    };
+    // Three or more equal pixels make a run; shorter ones stay in a literal block.
     size_t i = 0;
     while (i < n) {
-        const size_t run = runAt(i);
-        if (run >= 3) {
-            m_words.push_back(kRun | static_cast<uint32_t>(run));
-            m_words.push_back(px[i]);
-            i += run;
+        const size_t end = runEnd(i);
+        if (end - i >= 3) {
+            words.push_back(kRun | static_cast<uint32_t>(end - i));
+            words.push_back(at(i));
+            i = end;
             continue;
         }
-        const size_t header = m_words.size();
-        m_words.push_back(0);
+        const size_t header = words.size();
+        words.push_back(0);
         size_t count = 0;
-        while (i < n && count < kMaxBlock &&
-               !(i + 2 < n && px[i] == px[i + 1] && px[i] == px[i + 2])) {
-            m_words.push_back(px[i]);
+        while (i < n && count < kMaxBlock) {
+            const uint32_t v = at(i);
+            if (i + 2 < n && v == at(i + 1) && v == at(i + 2)) break;
+            words.push_back(v);
             ++i, ++count;
         }
-        m_words[header] = static_cast<uint32_t>(count);
+        words[header] = static_cast<uint32_t>(count);
     }
-    m_words.shrink_to_fit();
+    m_words = std::make_shared<const std::vector<uint32_t>>(words.begin(), words.end());
 }
 
 void PixelSnapshot::restoreInto(std::vector<uint8_t>& rgba) const {
     rgba.resize(m_pixels * 4);
+    if (!m_words) return;
     uint8_t* out = rgba.data();
-    for (size_t w = 0; w < m_words.size();) {
-        const uint32_t head = m_words[w++];
+    const std::vector<uint32_t>& words = *m_words;
+    for (size_t w = 0; w < words.size();) {
+        const uint32_t head = words[w++];
         const size_t count = head & ~kRun;
         if (head & kRun) {
-            const uint32_t v = m_words[w++];
-            for (size_t k = 0; k < count; ++k, out += 4) std::memcpy(out, &v, 4);
+            std::fill_n(reinterpret_cast<uint32_t*>(out), count, words[w++]);
         } else {
-            std::memcpy(out, &m_words[w], count * 4);
-            out += count * 4;
+            std::memcpy(out, &words[w], count * 4);
             w += count;
         }
+        out += count * 4;
     }
 }
 
 void Pigmora::showSnapshot(const PixelSnapshot& snapshot) {
     if (snapshot.pixelCount() * 4 != pixels.size()) return;
+    settleRedo();
     snapshot.restoreInto(pixels);
     markAllChanged();
 }
@@ -86,7 +118,12 @@ void Pigmora::savePixelsForRedoUndo() {
     canRedoLastPixels = false;
     isClearImage = false;
     while (static_cast<int>(pixelList.size()) > currentIndex) pixelList.pop_back();
-    pushHistory(PixelSnapshot(pixels), false);
+    PixelSnapshot snapshot(pixels);
+    if (m_redo == Redo::Painting) {  // the same picture: redo can take it from here
+        m_redoSnapshot = snapshot;
+        m_redo = Redo::Snapshot;
+    }
+    pushHistory(std::move(snapshot), false);
     currentIndex = static_cast<int>(pixelList.size());
     saveLastState = true;
 }
@@ -110,12 +147,38 @@ void Pigmora::DoReDO() {
     if (currentIndex < s - 1) {
         ++currentIndex;
         showSnapshot(pixelList[static_cast<size_t>(currentIndex)]);
-    } else if (canRedoLastPixels && !redoPixels.empty()) {
+    } else if (canRedoLastPixels && !redoPicture().empty()) {
         showBuffer(redoPixels);
     }
 }
 
+void Pigmora::strokeStarts(int x, int y) {
+    if (undoEnabled) savePixelsForRedoUndo();
+    if (useLockArea && drawMode != 2) CreateAreaLockMask(x, y);
+}
+
+void Pigmora::strokeEnds() {
+    if (canRedoLastPixels) return;
+    m_redo = Redo::Painting;
+    m_redoSnapshot = {};
+}
+
+void Pigmora::settleRedo() {
+    if (m_redo != Redo::Painting) return;
+    redoPixels = pixels;
+    m_redo = Redo::Buffer;
+}
+
+const std::vector<uint8_t>& Pigmora::redoPicture() {
+    if (m_redo == Redo::Painting) redoPixels = pixels;
+    else if (m_redo == Redo::Snapshot) m_redoSnapshot.restoreInto(redoPixels);
+    m_redo = Redo::Buffer;
+    m_redoSnapshot = {};
+    return redoPixels;
+}
+
 void Pigmora::ClearImage() {
+    settleRedo();
     pixelList.clear();
     currentIndex = 0;
     saveLastState = true;

@@ -1,4 +1,4 @@
-// The canvas's brushes, stamps, patterns and fills, on the byte buffers.
+// The canvas's brushes, stamps and patterns, on the byte buffers (the fills: pigmora_fill.cpp).
 #include <algorithm>
 #include <cstdlib>
 
@@ -24,10 +24,6 @@ void overBlend(uint8_t* p, Color32 c) {
     p[2] = mix(c.b, p[2]);
     p[3] = static_cast<uint8_t>((outA255 + 127) / 255);
 }
-bool equal4(const uint8_t* a, Color32 c) { return a[0] == c.r && a[1] == c.g && a[2] == c.b && a[3] == c.a; }
-bool near4(const uint8_t* a, Color32 c, int t) {
-    return std::abs(a[0] - c.r) <= t && std::abs(a[1] - c.g) <= t && std::abs(a[2] - c.b) <= t && std::abs(a[3] - c.a) <= t;
-}
 }  // namespace
 
 Color32 Pigmora::brushColorAt(size_t, int x, int y) const {
@@ -45,6 +41,7 @@ Color32 Pigmora::brushColorAt(size_t, int x, int y) const {
 }
 
 void Pigmora::DrawCircle(int x, int y) {
+    settleRedo();
     const int r = brushSize;
     const float f = clamp01f(brushAlphaStrength * paintColor.a / 255.f);
     const float fa = paintColor.a == 255 ? brushAlphaStrength : 0.f;
@@ -72,6 +69,7 @@ void Pigmora::DrawCircle(int x, int y) {
 }
 
 void Pigmora::DrawCustomBrush(int x, int y) {
+    settleRedo();
     const int w = customBrushWidth, h = customBrushHeight;
     if (w <= 0 || h <= 0 || customBrushBytes.size() < static_cast<size_t>(w) * h * 4) return;
     int sx = x - w / 2, sy = y - w / 2;
@@ -98,6 +96,7 @@ void Pigmora::DrawCustomBrush(int x, int y) {
 }
 
 void Pigmora::DrawPatternCircle(int x, int y) {
+    settleRedo();
     if (useAdditiveColors) return;
     const int W = customPatternWidth;
     if (W <= 0 || patternBrushBytes.empty()) return;
@@ -145,118 +144,6 @@ void Pigmora::DrawLineWithBrush(Vec2 from, Vec2 to) {
 }
 void Pigmora::DrawLineWithPattern(Vec2 from, Vec2 to) {
     walkLine(from, to, brushSize / 2, [&](int x, int y) { DrawPatternCircle(x, y); });
-}
-
-// ---- Fills ------------------------------------------------------------------------------------
-
-// Four-neighbour growth from (x, y) with a first-in first-out queue (never recursion): each pixel
-// joins once, marked 1 in lockMaskPixels; the start pixel joins when a neighbour finds it, so a
-// lone pixel stays as it was.
-template <class Same>
-void Pigmora::growRegion(int x, int y, const std::vector<uint8_t>& source, Same same, bool paint) {
-    const size_t n = static_cast<size_t>(texWidth) * texHeight;
-    lockMaskPixels.assign(n, 0);
-    if (x < 0 || y < 0 || x >= texWidth || y >= texHeight || source.size() < n * 4) return;
-    std::vector<int> queueX, queueY;
-    queueX.reserve(1024), queueY.reserve(1024);
-    queueX.push_back(x), queueY.push_back(y);
-    int minX = x, minY = y, maxX = x, maxY = y;
-    for (size_t head = 0; head < queueX.size(); ++head) {
-        const int cx = queueX[head], cy = queueY[head];
-        const int nx[4] = {cx, cx + 1, cx - 1, cx}, ny[4] = {cy - 1, cy, cy, cy + 1};
-        for (int k = 0; k < 4; ++k) {
-            if (nx[k] < 0 || ny[k] < 0 || nx[k] >= texWidth || ny[k] >= texHeight) continue;
-            const size_t i = static_cast<size_t>(nx[k]) + static_cast<size_t>(texWidth) * ny[k];
-            if (lockMaskPixels[i] || !same(&source[i * 4])) continue;
-            lockMaskPixels[i] = 1;
-            if (paint) {
-                const Color32 c = brushColorAt(i * 4, nx[k], ny[k]);
-                uint8_t* p = &pixels[i * 4];
-                p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
-            }
-            minX = std::min(minX, nx[k]), maxX = std::max(maxX, nx[k]);
-            minY = std::min(minY, ny[k]), maxY = std::max(maxY, ny[k]);
-            queueX.push_back(nx[k]), queueY.push_back(ny[k]);
-        }
-    }
-    if (paint && queueX.size() > 1) markChanged(minX, minY, maxX, maxY);
-}
-
-namespace {
-Color32 colorIn(const std::vector<uint8_t>& buf, int w, int x, int y) {
-    const size_t o = (static_cast<size_t>(x) + static_cast<size_t>(w) * y) * 4;
-    return {buf[o], buf[o + 1], buf[o + 2], buf[o + 3]};
-}
-}  // namespace
-
-// Whether a fill or a lock mask may start on colour s.
-static bool mayStart(Color32 s, Color32 paint, bool canDrawOnBlack) {
-    if (s == paint) return false;
-    if (s.a != 0 && s.r == 0 && s.g == 0 && s.b == 0 && !canDrawOnBlack) return false;
-    return true;
-}
-
-void Pigmora::FloodFill(int x, int y) {
-    if (x < 0 || y < 0 || x >= texWidth || y >= texHeight) return;
-    const Color32 s = colorIn(pixels, texWidth, x, y);
-    if (!mayStart(s, paintColor, canDrawOnBlack)) return;
-    const std::vector<uint8_t> source = pixels;
-    growRegion(x, y, source, [s](const uint8_t* p) { return equal4(p, s); }, true);
-}
-
-void Pigmora::FloodFillWithTreshold(int x, int y) {
-    if (x < 0 || y < 0 || x >= texWidth || y >= texHeight) return;
-    const Color32 s = colorIn(pixels, texWidth, x, y);
-    if (!mayStart(s, paintColor, canDrawOnBlack)) return;
-    const std::vector<uint8_t> source = pixels;
-    const int t = paintThreshold;
-    growRegion(x, y, source, [s, t](const uint8_t* p) { return near4(p, s, t); }, true);
-}
-
-void Pigmora::FloodFillMaskOnly(int x, int y) {
-    if (x < 0 || y < 0 || x >= texWidth || y >= texHeight || maskPixels.size() != pixels.size()) return;
-    const Color32 s = colorIn(maskPixels, texWidth, x, y);
-    if (!mayStart(s, paintColor, canDrawOnBlack)) return;
-    growRegion(x, y, maskPixels, [s](const uint8_t* p) { return equal4(p, s); }, true);
-}
-
-void Pigmora::FloodFillMaskOnlyWithThreshold(int x, int y) {
-    if (x < 0 || y < 0 || x >= texWidth || y >= texHeight || maskPixels.size() != pixels.size()) return;
-    const Color32 s = colorIn(maskPixels, texWidth, x, y);
-    if (!mayStart(s, paintColor, canDrawOnBlack)) return;
-    const int t = paintThreshold;
-    growRegion(x, y, maskPixels, [s, t](const uint8_t* p) { return near4(p, s, t); }, true);
-}
-
-void Pigmora::fillAt(int x, int y) {
-    if (useMaskLayerOnly) {
-        if (useThreshold) FloodFillMaskOnlyWithThreshold(x, y);
-        else FloodFillMaskOnly(x, y);
-    } else {
-        if (useThreshold) FloodFillWithTreshold(x, y);
-        else FloodFill(x, y);
-    }
-}
-
-void Pigmora::CreateAreaLockMask(int x, int y) {
-    const size_t n = static_cast<size_t>(texWidth) * texHeight;
-    lockMaskPixels.assign(n, 0);
-    if (x < 0 || y < 0 || x >= texWidth || y >= texHeight) return;
-    const std::vector<uint8_t>& source = useMaskLayerOnly && maskPixels.size() == pixels.size() ? maskPixels : pixels;
-    const Color32 s = colorIn(source, texWidth, x, y);
-    if (!mayStart(s, paintColor, canDrawOnBlack)) return;
-    const int t = paintThreshold;
-    const Color32 paint = paintColor;
-    if (useThreshold) {
-        growRegion(x, y, source, [s, t](const uint8_t* p) { return near4(p, s, t); }, false);
-    } else if (useMaskLayerOnly) {
-        growRegion(x, y, source, [s](const uint8_t* p) { return equal4(p, s); }, false);
-    } else {
-        growRegion(x, y, source, [s, paint](const uint8_t* p) {
-            return (p[0] == s.r || p[0] == paint.r) && (p[1] == s.g || p[1] == paint.g) &&
-                   (p[2] == s.b || p[2] == paint.b) && (p[3] == s.a || p[3] == paint.a);
-        }, false);
-    }
 }
 
 }  // namespace zentle
