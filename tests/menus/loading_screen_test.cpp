@@ -57,6 +57,12 @@ TEST_F(LoadingScreenTest, FirstPassCreatesThePersistentObjectsThenOpensTheGameSc
     ASSERT_TRUE(SceneManager::loadSceneNow("Loading"));
     Loading* loading = Loading::Instance.get();
     ASSERT_NE(loading, nullptr);
+    // The first frame only shows the loading scene; the objects follow, one a frame.
+    engine.step(1.0 / 60);
+    EXPECT_FALSE(GlobalValues::isPersistentObjectsCreated);
+    EXPECT_EQ(engine.keptScene().roots().size(), 0u);
+    EXPECT_EQ(loading->LoadingBar->fillAmount(), 0.f);
+    engine.run(3.0 / 60);
     EXPECT_TRUE(GlobalValues::isPersistentObjectsCreated);
     EXPECT_EQ(countKept<TransitionEffect>(), 1);
     EXPECT_EQ(countKept<AdvertisingObject>(), 1);
@@ -73,8 +79,7 @@ TEST_F(LoadingScreenTest, FirstPassCreatesThePersistentObjectsThenOpensTheGameSc
     EXPECT_TRUE(roots[1]->get<AdvertisingObject>());
     EXPECT_TRUE(roots[2]->get<SoundsManager>());
 
-    EXPECT_EQ(loading->LoadingBar->fillAmount(), 0.f);
-    engine.run(2);
+    engine.run(2 - 4.0 / 60);
     EXPECT_NEAR(loading->LoadingBar->fillAmount(), 0.5f, 0.03f);
     EXPECT_EQ(SceneManager::activeSceneName(), "Loading");
     engine.run(2.1);
@@ -85,6 +90,7 @@ TEST_F(LoadingScreenTest, FirstPassCreatesThePersistentObjectsThenOpensTheGameSc
 TEST_F(LoadingScreenTest, LaterPassesOnlyRunTheBar) {
     for (int pass = 0; pass < 3; ++pass) {
         ASSERT_TRUE(SceneManager::loadSceneNow("Loading"));
+        engine.run(0.1);
         EXPECT_EQ(countKept<TransitionEffect>(), 1) << pass;
         EXPECT_EQ(countKept<AdvertisingObject>(), 1) << pass;
         EXPECT_EQ(countKept<SoundsManager>(), 1) << pass;
@@ -95,6 +101,7 @@ TEST_F(LoadingScreenTest, LaterPassesOnlyRunTheBar) {
 
 TEST_F(LoadingScreenTest, AppOpenAdAtMostOnceAMinute) {
     ASSERT_TRUE(SceneManager::loadSceneNow("Loading"));
+    engine.run(0.1);
     AdvertisingObject* ads = AdvertisingObject::instance.get();
     ASSERT_NE(ads, nullptr);
     EXPECT_TRUE(ads->appOpenAllowed(0));

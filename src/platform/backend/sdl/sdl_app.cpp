@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <map>
 #include <ostream>
+#include <string>
+#include <thread>
 
 #include "platform/audio.h"
+#include "platform/audio_source.h"
 #include "platform/backend/sdl/sdl_mixer_output.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -72,6 +75,7 @@ public:
                 SDL_RenderPresent(m_renderer.sdl());
                 m_presentedHash = hash;
                 m_mustPresent = false;
+                if (!m_audioOpened) openAudioAfterFirstFrame();
             }
             // Vsync usually blocks in present; when it does not (Xvfb, some drivers, or a frame
             // that was not presented) sleep the rest.
@@ -81,6 +85,22 @@ public:
     }
 
 private:
+    // Opening the device can take a while (probing drivers); the player sees the loading scene
+    // first. Sounds started before it play again from their start through the device.
+    void openAudioAfterFirstFrame() {
+        m_audioOpened = true;
+        std::string audioError;
+        auto mixer = SdlMixerOutput::open(&audioError);
+        if (!mixer) {
+            Log::line("Audio: " + audioError + "; playing silently.");
+            return;
+        }
+        const auto playing = AudioSource::playingNow();
+        Audio::setOutput(std::move(mixer));
+        for (const auto& h : playing)
+            if (h) h->play();
+    }
+
     void updateSize() {
         int pw = 0, ph = 0;
         SDL_GetRendererOutputSize(m_renderer.sdl(), &pw, &ph);
@@ -168,8 +188,19 @@ private:
     FingerIds m_fingers;
     bool m_quit = false, m_minimised = false, m_mouseHeld = false;
     bool m_mustPresent = true;  // the window's contents were lost or never drawn
+    bool m_audioOpened = false;
     uint64_t m_presentedHash = 0;
 };
+// Opening the renderer (driver, context) is a good part of the start-up; the game loads its first
+// scene meanwhile on a second thread. Nothing else touches the game until that thread is joined,
+// and the game's start uses no SDL video call.
+SDL_Renderer* openRendererWhileStarting(SDL_Window* window, AppHost& app, bool& started, std::string& error) {
+    std::thread loader([&] { started = app.start(&error); });
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    loader.join();
+    return renderer;
+}
 }  // namespace
 
 int runWindow(const AppOptions& options, std::ostream& err) {
@@ -185,25 +216,20 @@ int runWindow(const AppOptions& options, std::ostream& err) {
         SDL_Quit();
         return 1;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
-        err << "zentle: cannot create a renderer: " << SDL_GetError() << "\n";
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 1;
-    }
     int status = 0;
+    SDL_Renderer* renderer = nullptr;
     {
         AppHost app(options);
         std::string error;
-        if (!app.start(&error)) {
+        bool started = false;
+        renderer = openRendererWhileStarting(window, app, started, error);
+        if (!renderer) {
+            err << "zentle: cannot create a renderer: " << SDL_GetError() << "\n";
+            status = 1;
+        } else if (!started) {
             err << "zentle: " << error << "\n";
             status = 2;
         } else {
-            std::string audioError;
-            if (auto mixer = SdlMixerOutput::open(&audioError)) Audio::setOutput(std::move(mixer));
-            else Log::line("Audio: " + audioError + "; playing silently.");
             SDL_RendererInfo info{};
             SDL_GetRendererInfo(renderer, &info);
             Log::line(std::string("Window: renderer ") + (info.name ? info.name : "?") +
@@ -214,7 +240,7 @@ int runWindow(const AppOptions& options, std::ostream& err) {
         // The game and its audio go before the window and the mixer.
     }
     Audio::setOutput(nullptr);
-    SDL_DestroyRenderer(renderer);
+    if (renderer) SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return status;
