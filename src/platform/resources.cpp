@@ -85,9 +85,9 @@ void Resources::clearCache() { rs().templates.clear(); }
 
 void Resources::sceneLoaded() {
     auto& s = rs();
-    // Kept: what this scene or the one before it asked for. A template still held elsewhere lives
-    // on with its holder; the next request reads it again.
-    std::erase_if(s.templates, [&](const auto& e) { return e.second.lastUse + 1 < s.generation; });
+    // Kept: what the scene just left asked for while it ran, and what this load asked for. A
+    // template still held elsewhere lives on with its holder; the next request reads it again.
+    std::erase_if(s.templates, [&](const auto& e) { return e.second.lastUse < s.generation; });
     ++s.generation;
 }
 

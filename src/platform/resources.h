@@ -27,8 +27,8 @@ public:
     /// Reads a whole file; false when it cannot be read.
     static bool readFile(const std::string& file, std::string& out);
     static void clearCache();
-    /// After a scene load: templates neither this scene nor the one before asked for are dropped
-    /// from the cache (parsed level and scene files add up over a long session).
+    /// After a scene load: templates that neither this load nor the scene just left asked for are
+    /// dropped from the cache (parsed level and scene files add up over a long session).
     static void sceneLoaded();
     static size_t cachedTemplates();
 };

@@ -87,6 +87,31 @@ TEST_F(LoadingScreenTest, FirstPassCreatesThePersistentObjectsThenOpensTheGameSc
     EXPECT_FALSE(Log::contains("could not be created"));
 }
 
+TEST_F(LoadingScreenTest, TheBarNeverRunsAheadOfTheWorkAndAMissingObjectIsLoggedAndSkipped) {
+    ASSERT_TRUE(SceneManager::loadSceneNow("Loading"));
+    Loading* loading = Loading::Instance.get();
+    ASSERT_NE(loading, nullptr);
+    loading->Ads = "Persistent/NoSuchObject";
+    float last = 0;
+    bool sawWorkLeft = false;
+    for (int frame = 0; frame < 60 * 4 + 10 && SceneManager::activeSceneName() == "Loading"; ++frame) {
+        engine.step(1.0 / 60);
+        if (!Loading::Instance) break;
+        const float fill = loading->LoadingBar->fillAmount();
+        EXPECT_LE(fill, loading->workDone() + 1e-6f) << frame;
+        EXPECT_GE(fill, last) << frame;
+        sawWorkLeft |= loading->workDone() < 1.f;
+        last = fill;
+    }
+    EXPECT_TRUE(sawWorkLeft);
+    engine.run(0.1);
+    EXPECT_EQ(SceneManager::activeSceneName(), "ZentleLeft");
+    EXPECT_TRUE(Log::contains("The advertising object \"Persistent/NoSuchObject\" could not be created."));
+    EXPECT_EQ(countKept<TransitionEffect>(), 1);
+    EXPECT_EQ(countKept<SoundsManager>(), 1);
+    EXPECT_EQ(countKept<AdvertisingObject>(), 0);
+}
+
 TEST_F(LoadingScreenTest, LaterPassesOnlyRunTheBar) {
     for (int pass = 0; pass < 3; ++pass) {
         ASSERT_TRUE(SceneManager::loadSceneNow("Loading"));
