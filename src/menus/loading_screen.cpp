@@ -1,28 +1,94 @@
 #include "menus/loading_screen.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "platform/engine.h"
 #include "platform/loader.h"
 #include "platform/log.h"
+#include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/services/analytics.h"
+#include "platform/texture.h"
 #include "platform/tween.h"
+#include "platform/value.h"
 #include "state/global_values.h"
 
 namespace zentle {
+
+namespace {
+// Picture resource paths named anywhere in a scene file ("sprite": "Art/UI/button_green").
+void collectSprites(const Value& v, std::vector<std::string>& out) {
+    if (v.isObject()) {
+        for (auto& [key, child] : v.members()) {
+            if (key == "sprite" && child.isString() && !child.asString().empty()) out.push_back(child.asString());
+            else collectSprites(child, out);
+        }
+    } else if (v.isArray()) {
+        for (const Value& item : v.items()) collectSprites(item, out);
+    }
+}
+
+// Reading ahead stops for the frame after this long, so the bar keeps moving.
+constexpr double kReadAheadSecondsPerFrame = 0.008;
+}  // namespace
 
 // Runs when the loading scene first becomes active.
 void Loading::Awake() {
     Instance.reset(this);
     // The flag is process-wide: a second pass through this scene in the same run creates nothing.
-    if (!GlobalValues::isPersistentObjectsCreated) {
-        createPersistent(TransCanvas, "transition canvas");
-        Analytics::get().initialize();
-        createPersistent(Ads, "advertising object");
-        createPersistent(Sound, "sound object");
-        GlobalValues::isPersistentObjectsCreated = true;
+    // The objects are made from the second frame on, so the scene is on screen first.
+    m_persistentDue = !GlobalValues::isPersistentObjectsCreated;
+    if (auto scene = Resources::loadTemplate("Scenes/ZentleLeft")) {
+        collectSprites(scene->root, m_readAhead);
+        std::sort(m_readAhead.begin(), m_readAhead.end());
+        m_readAhead.erase(std::unique(m_readAhead.begin(), m_readAhead.end()), m_readAhead.end());
+        std::reverse(m_readAhead.begin(), m_readAhead.end());  // taken from the back, in file order
     }
+    m_readAheadTotal = m_readAhead.size();
     if (LoadingBar) LoadingBar->setFillAmount(0);
     tween::value(&object(), 0.f, 1.f, kFillSeconds).ease("linear").onUpdate(this, "LoadingEffect").onComplete(this, "AfterLoading");
+}
+
+void Loading::Update() {
+    if (m_framesSeen++ == 0) return;  // the first frame only shows the scene
+    if (m_persistentDue) {
+        workStep();
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    while (workStep())
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > kReadAheadSecondsPerFrame) break;
+}
+
+bool Loading::workStep() {
+    if (m_persistentDue) {
+        switch (m_persistentStep++) {
+            case 0:
+                createPersistent(TransCanvas, "transition canvas");
+                Analytics::get().initialize();
+                break;
+            case 1: createPersistent(Ads, "advertising object"); break;
+            default:
+                createPersistent(Sound, "sound object");
+                GlobalValues::isPersistentObjectsCreated = true;
+                m_persistentDue = false;
+                break;
+        }
+        return true;
+    }
+    if (m_readAhead.empty()) return false;
+    // A missing picture logs its line now and again when the scene names it; nothing else.
+    if (auto sprite = Sprite::load(m_readAhead.back())) m_readAheadHeld.push_back(std::move(sprite));
+    m_readAhead.pop_back();
+    return true;
+}
+
+float Loading::workDone() const {
+    const size_t persistentLeft = m_persistentDue ? size_t(3 - std::min(m_persistentStep, 3)) : 0;
+    const size_t total = 3 + m_readAheadTotal;
+    const size_t left = persistentLeft + m_readAhead.size();
+    return 1.f - float(left) / float(total);
 }
 
 void Loading::createPersistent(const std::string& path, const char* what) {
@@ -39,10 +105,15 @@ void Loading::createPersistent(const std::string& path, const char* what) {
 }
 
 void Loading::LoadingEffect(float amount) {
-    if (LoadingBar) LoadingBar->setFillAmount(amount);
+    if (LoadingBar) LoadingBar->setFillAmount(std::min(amount, workDone()));
 }
 
-void Loading::AfterLoading() { SceneManager::loadScene("ZentleLeft"); }
+void Loading::AfterLoading() {
+    while (workStep()) {
+    }
+    if (LoadingBar) LoadingBar->setFillAmount(1);
+    SceneManager::loadScene("ZentleLeft");
+}
 
 void Loading::bind(Binder<Loading>& b) {
     b.field("LoadingBar", &Loading::LoadingBar)

@@ -1,5 +1,6 @@
 #include "platform/audio.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -24,8 +25,14 @@ std::shared_ptr<AudioClip> fail(std::string* error, const std::string& name, con
 
 }  // namespace
 
+namespace {
+std::atomic<uint64_t> g_nextClipId{1};
+}  // namespace
+
+AudioClip::AudioClip() : id(g_nextClipId++) {}
+
 std::shared_ptr<AudioClip> AudioClip::decodeWav(const uint8_t* data, size_t size, const std::string& name,
-                                                std::string* error) {
+                                                std::string* error, bool headerOnly) {
     if (!data || size < 12) return fail(error, name, "too short for a RIFF header (" + std::to_string(size) + " bytes)");
     if (std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0)
         return fail(error, name, "not a RIFF/WAVE file");
@@ -67,6 +74,10 @@ std::shared_ptr<AudioClip> AudioClip::decodeWav(const uint8_t* data, size_t size
             clip->name = name;
             clip->sampleRate = rate;
             clip->channels = channels;
+            if (headerOnly) {
+                clip->streamFrames = frames;
+                return clip;
+            }
             clip->samples.resize(frames * size_t(channels));
             const uint8_t* p = data + body;
             for (size_t i = 0; i < clip->samples.size(); ++i) {
@@ -83,9 +94,50 @@ std::shared_ptr<AudioClip> AudioClip::decodeWav(const uint8_t* data, size_t size
     return fail(error, name, haveFmt ? "no chunk \"data\"" : "no chunk \"fmt \"");
 }
 
+namespace {
+struct ClipCache {
+    std::mutex mutex;
+    std::map<std::string, std::weak_ptr<AudioClip>> clips;
+};
+ClipCache& clipCache() {
+    static ClipCache c;
+    return c;
+}
+}  // namespace
+
+std::vector<std::shared_ptr<void>> AudioClip::holdCached() {
+    std::vector<std::shared_ptr<void>> out;
+    auto& c = clipCache();
+    std::lock_guard lock(c.mutex);
+    for (auto it = c.clips.begin(); it != c.clips.end();) {
+        if (auto clip = it->second.lock()) {
+            out.push_back(std::move(clip));
+            ++it;
+        } else {
+            it = c.clips.erase(it);
+        }
+    }
+    return out;
+}
+
+std::shared_ptr<AudioClip> AudioClip::decodedCopy() const {
+    if (!streamed()) return nullptr;
+    std::string bytes;
+    std::string err;
+    std::shared_ptr<AudioClip> c;
+    if (!Resources::readFile(streamFile, bytes)) err = "Cannot read " + streamFile + ".";
+    else c = decodeWav(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), streamFile, &err);
+    if (!c) {
+        Log::line(err);
+        return nullptr;
+    }
+    c->name = name;
+    return c;
+}
+
 std::shared_ptr<AudioClip> AudioClip::load(const std::string& resourcePath) {
-    static std::mutex mutex;
-    static std::map<std::string, std::weak_ptr<AudioClip>> cache;
+    auto& mutex = clipCache().mutex;
+    auto& cache = clipCache().clips;
     std::string file = Resources::findFile(resourcePath, {".wav"});
     if (file.empty()) {
         Log::line("Resource not found: \"" + resourcePath + "\".");
@@ -102,11 +154,14 @@ std::shared_ptr<AudioClip> AudioClip::load(const std::string& resourcePath) {
         return nullptr;
     }
     std::string err;
-    auto clip = decodeWav(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), file, &err);
+    // Music is checked now, like everything else, but played from the file.
+    const bool stream = bytes.size() >= kStreamBytes;
+    auto clip = decodeWav(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), file, &err, stream);
     if (!clip) {
         Log::line(err);
         return nullptr;
     }
+    if (stream) clip->streamFile = file;
     size_t slash = resourcePath.find_last_of('/');
     clip->name = slash == std::string::npos ? resourcePath : resourcePath.substr(slash + 1);
     std::lock_guard lock(mutex);

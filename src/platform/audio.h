@@ -2,6 +2,9 @@
 // Audio clips (16-bit PCM from WAV files) and the output they are played through. The desktop
 // output is SDL_mixer (one channel per audio source); without a device, or in tests, the null
 // output records what played.
+//
+// Long files (music) are not decoded into memory: the clip keeps the file and its length, and
+// the output streams it while it plays. Short ones (effects, jingles) are decoded whole.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,15 +13,34 @@
 namespace zentle {
 
 struct AudioClip {
+    AudioClip();
     std::string name;
     int sampleRate = 44100;
     int channels = 1;
-    std::vector<int16_t> samples;  // interleaved
-    float length() const { return samples.empty() ? 0.f : float(samples.size()) / float(channels) / float(sampleRate); }
+    std::vector<int16_t> samples;  // interleaved; empty for a streamed clip
+    /// A streamed clip: the WAV file it plays from, and its length in frames (checked at load).
+    std::string streamFile;
+    size_t streamFrames = 0;
+    /// Unique for the life of the process (outputs key their converted copies by it).
+    uint64_t id;
+    bool streamed() const { return !streamFile.empty(); }
+    float length() const {
+        const double frames = streamed() ? double(streamFrames) : double(samples.size()) / double(channels);
+        return float(frames / double(sampleRate));
+    }
+    /// Files at least this long are streamed rather than decoded.
+    static constexpr size_t kStreamBytes = 512 * 1024;
     /// A WAV file by resource path ("Sounds/BG"), cached; null and one log line when missing or bad.
     static std::shared_ptr<AudioClip> load(const std::string& resourcePath);
-    /// Parses a RIFF/WAVE PCM file; null and *error (file and reason) on failure.
-    static std::shared_ptr<AudioClip> decodeWav(const uint8_t* data, size_t size, const std::string& name, std::string* error);
+    /// Parses a RIFF/WAVE PCM file; null and *error (file and reason) on failure. With headerOnly
+    /// the file is checked the same way but no samples are decoded (streamFrames holds the length).
+    static std::shared_ptr<AudioClip> decodeWav(const uint8_t* data, size_t size, const std::string& name, std::string* error,
+                                                bool headerOnly = false);
+    /// The samples of a streamed clip, decoded from its file (for an output that cannot stream
+    /// it now); null and one log line when the file went bad.
+    std::shared_ptr<AudioClip> decodedCopy() const;
+    /// Every cached clip alive now, held through a scene swap (see Texture::holdCached).
+    static std::vector<std::shared_ptr<void>> holdCached();
 };
 
 class AudioOutput {

@@ -36,6 +36,14 @@ void AudioSource::bind(Binder<AudioSource>& b) {
 }
 ZENTLE_COMPONENT(AudioSource)
 
+std::vector<Handle<AudioSource>> AudioSource::playingNow() {
+    std::vector<Handle<AudioSource>> out;
+    if (Engine* e = Engine::current())
+        for (auto& h : e->system<AudioSystem>().sources)
+            if (h && h->isPlaying()) out.push_back(h);
+    return out;
+}
+
 float AudioSource::effectiveVolume() const { return mute ? 0.f : std::clamp(volume, 0.f, 1.f); }
 
 bool AudioSource::ensureChannel() {

@@ -10,6 +10,7 @@
 // apply at once.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/component.h"
@@ -49,6 +50,9 @@ public:
     /// Takes effect at the next play.
     void setLoop(bool l) { loop = l; }
     int channel() const { return m_channel; }
+    /// The sources of the running engine that are playing now (to start them again when the
+    /// output is replaced: the window opens its audio device after the first frame).
+    static std::vector<Handle<AudioSource>> playingNow();
 
     void OnEnable() override;
     void OnDisable() override;

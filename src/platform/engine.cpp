@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/loader.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+
+#include "platform/memory.h"
 #include "platform/resources.h"
+#include "platform/texture.h"
 #include "platform/time.h"
 
 namespace zentle {
@@ -432,6 +436,19 @@ Object* Engine::findPath(const std::string& path) const {
 
 // ---- Scenes ----------------------------------------------------------------------------------
 
+namespace {
+// Once a second: what a scene left behind in the heap goes back to the system.
+class ReturnFreedMemory : public System {
+public:
+    void endOfFrame() override {
+        if (++m_frames % 60 == 0) Memory::returnFreedIfMuch();
+    }
+
+private:
+    uint64_t m_frames = 0;
+};
+}  // namespace
+
 void Engine::unloadScene(Scene& s) {
     std::vector<Handle<Object>> roots;
     for (auto& r : s.rootStorage()) roots.emplace_back(r.get());
@@ -471,6 +488,10 @@ bool Engine::loadSceneImmediately(const std::string& name, bool additive) {
         Log::line("Scene \"" + name + "\" cannot be loaded.");
         return false;
     }
+    // What the old scene and the new one share stays loaded through the swap; the rest of the old
+    // scene's pictures and sounds is freed when the hold ends, after the new scene is in.
+    auto carried = Texture::holdCached();
+    auto carriedSounds = AudioClip::holdCached();
     if (!additive) {
         std::vector<Scene*> old;
         for (auto& s : m_scenes)
@@ -495,6 +516,11 @@ bool Engine::loadSceneImmediately(const std::string& name, bool additive) {
     for (auto& e : r.errors) Log::line(e);
     auto listeners = m_sceneListeners;
     for (auto& [id, fn] : listeners) fn(*scene);
+    carried.clear();
+    carriedSounds.clear();
+    Resources::sceneLoaded();
+    Memory::returnFreed();
+    system<ReturnFreedMemory>();
     return r.ok();
 }
 

@@ -82,12 +82,55 @@ Object::~Object() {
     m_components.clear();
 }
 
-std::vector<Object*> Object::children() const {
-    std::vector<Object*> out;
-    out.reserve(m_children.size());
-    for (auto& c : m_children) out.push_back(c.get());
-    return out;
+// ---- ChildList --------------------------------------------------------------------------------
+
+namespace {
+// Buffers of finished child lists, kept with their capacity for the next one. Lists nest (a walk
+// down the tree holds one per level), so there are as many as the deepest walk needed.
+std::vector<std::unique_ptr<std::vector<Object*>>>& spareChildBuffers() {
+    thread_local std::vector<std::unique_ptr<std::vector<Object*>>> spare;
+    return spare;
 }
+std::vector<Object*>* takeChildBuffer() {
+    auto& spare = spareChildBuffers();
+    if (spare.empty()) return new std::vector<Object*>();
+    std::vector<Object*>* b = spare.back().release();
+    spare.pop_back();
+    b->clear();
+    return b;
+}
+void giveChildBuffer(std::vector<Object*>* b) {
+    if (b) spareChildBuffers().emplace_back(b);
+}
+}  // namespace
+
+ChildList::ChildList(const std::vector<std::unique_ptr<Object>>& children) : m_buf(takeChildBuffer()) {
+    for (auto& c : children) m_buf->push_back(c.get());
+}
+
+ChildList::ChildList(const ChildList& other) : m_buf(takeChildBuffer()) {
+    if (other.m_buf) *m_buf = *other.m_buf;
+}
+
+ChildList& ChildList::operator=(const ChildList& other) {
+    if (this != &other) {
+        if (!m_buf) m_buf = takeChildBuffer();
+        if (other.m_buf) *m_buf = *other.m_buf;
+        else m_buf->clear();
+    }
+    return *this;
+}
+
+ChildList& ChildList::operator=(ChildList&& other) noexcept {
+    if (this != &other) {
+        giveChildBuffer(m_buf);
+        m_buf = other.m_buf;
+        other.m_buf = nullptr;
+    }
+    return *this;
+}
+
+ChildList::~ChildList() { giveChildBuffer(m_buf); }
 
 static std::vector<std::unique_ptr<Object>>* siblingStorage(Object* o) {
     if (o->parent()) return &o->parent()->childStorage();

@@ -45,6 +45,35 @@ private:
     Object* m_owner;
 };
 
+/// A node's children at the moment it was asked for, as a range of Object*. The list is a copy,
+/// so a loop may add, remove, reparent or destroy children as it goes; the copy lives in a buffer
+/// reused from call to call, so asking for and iterating children allocates nothing once the
+/// game has run a few frames. Converts to a std::vector<Object*> where one is wanted.
+class ChildList {
+public:
+    explicit ChildList(const std::vector<std::unique_ptr<Object>>& children);
+    ChildList(const ChildList& other);
+    ChildList(ChildList&& other) noexcept : m_buf(other.m_buf) { other.m_buf = nullptr; }
+    ChildList& operator=(const ChildList& other);
+    ChildList& operator=(ChildList&& other) noexcept;
+    ~ChildList();
+
+    using const_iterator = Object* const*;
+    using iterator = const_iterator;
+    using value_type = Object*;
+    const_iterator begin() const { return m_buf ? m_buf->data() : nullptr; }
+    const_iterator end() const { return m_buf ? m_buf->data() + m_buf->size() : nullptr; }
+    size_t size() const { return m_buf ? m_buf->size() : 0; }
+    bool empty() const { return size() == 0; }
+    Object* operator[](size_t i) const { return (*m_buf)[i]; }
+    Object* front() const { return (*m_buf).front(); }
+    Object* back() const { return (*m_buf).back(); }
+    operator std::vector<Object*>() const { return std::vector<Object*>(begin(), end()); }
+
+private:
+    std::vector<Object*>* m_buf = nullptr;
+};
+
 class Object : public Lifetime {
 public:
     explicit Object(std::string name = "Object");
@@ -61,7 +90,7 @@ public:
     Object* parent() const { return m_parent; }
     size_t childCount() const { return m_children.size(); }
     Object* child(size_t i) const { return i < m_children.size() ? m_children[i].get() : nullptr; }
-    std::vector<Object*> children() const;
+    ChildList children() const { return ChildList(m_children); }
     int siblingIndex() const;
     void setSiblingIndex(int i);
     void setAsFirstSibling() { setSiblingIndex(0); }

@@ -12,7 +12,12 @@ namespace fs = std::filesystem;
 namespace {
 struct ResState {
     std::string dir = "assets";
-    std::map<std::string, std::shared_ptr<const Template>> templates;
+    struct Cached {
+        std::shared_ptr<const Template> t;
+        uint64_t lastUse = 0;  // the scene generation that last asked for it
+    };
+    std::map<std::string, Cached> templates;
+    uint64_t generation = 0;
 };
 ResState& rs() {
     static ResState s;
@@ -48,7 +53,10 @@ bool Resources::readFile(const std::string& file, std::string& out) {
 
 std::shared_ptr<const Template> Resources::loadTemplate(const std::string& resourcePath) {
     auto& s = rs();
-    if (auto it = s.templates.find(resourcePath); it != s.templates.end()) return it->second;
+    if (auto it = s.templates.find(resourcePath); it != s.templates.end()) {
+        it->second.lastUse = s.generation;
+        return it->second.t;
+    }
     std::string file = findFile(resourcePath, {".json"});
     if (file.empty()) {
         Log::line("Resource not found: \"" + resourcePath + "\".");
@@ -69,10 +77,20 @@ std::shared_ptr<const Template> Resources::loadTemplate(const std::string& resou
     t->file = file;
     t->path = resourcePath;
     t->root = std::move(v);
-    s.templates[resourcePath] = t;
+    s.templates[resourcePath] = {t, s.generation};
     return t;
 }
 
 void Resources::clearCache() { rs().templates.clear(); }
+
+void Resources::sceneLoaded() {
+    auto& s = rs();
+    // Kept: what the scene just left asked for while it ran, and what this load asked for. A
+    // template still held elsewhere lives on with its holder; the next request reads it again.
+    std::erase_if(s.templates, [&](const auto& e) { return e.second.lastUse < s.generation; });
+    ++s.generation;
+}
+
+size_t Resources::cachedTemplates() { return rs().templates.size(); }
 
 }  // namespace zentle

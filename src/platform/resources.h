@@ -27,6 +27,10 @@ public:
     /// Reads a whole file; false when it cannot be read.
     static bool readFile(const std::string& file, std::string& out);
     static void clearCache();
+    /// After a scene load: templates that neither this load nor the scene just left asked for are
+    /// dropped from the cache (parsed level and scene files add up over a long session).
+    static void sceneLoaded();
+    static size_t cachedTemplates();
 };
 
 }  // namespace zentle

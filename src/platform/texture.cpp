@@ -5,6 +5,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -22,6 +23,15 @@ IntRect IntRect::unite(const IntRect& o) const {
 namespace {
 std::atomic<uint64_t> g_nextTextureId{1};
 
+struct LiveTextures {
+    std::mutex mutex;
+    std::set<const Texture*> all;
+};
+LiveTextures& live() {
+    static LiveTextures* l = new LiveTextures();  // outlives every static texture
+    return *l;
+}
+
 std::string baseName(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -30,13 +40,34 @@ std::string baseName(const std::string& path) {
 
 Texture::Texture(int width, int height, Color32 fill)
     : m_w(std::max(width, 0)), m_h(std::max(height, 0)), m_id(g_nextTextureId++),
-      m_pixels(size_t(m_w) * size_t(m_h), fill) {}
+      m_pixels(size_t(m_w) * size_t(m_h), fill) {
+    std::lock_guard lock(live().mutex);
+    live().all.insert(this);
+}
+
+Texture::~Texture() {
+    std::lock_guard lock(live().mutex);
+    live().all.erase(this);
+}
+
+Texture::Census Texture::census() {
+    Census c;
+    std::lock_guard lock(live().mutex);
+    for (const Texture* t : live().all) {
+        ++c.textures;
+        const size_t bytes = t->m_pixels.capacity() * sizeof(Color32);
+        c.residentBytes += bytes;
+        if (t->m_keep || t->m_sourceFile.empty()) c.keptBytes += bytes;
+    }
+    return c;
+}
 
 std::shared_ptr<Texture> Texture::create(int width, int height, Color32 fill) {
     return std::make_shared<Texture>(width, height, fill);
 }
 
 Color32 Texture::getPixel(int x, int y) const {
+    keepPixels();
     if (!readable) {
         if (!m_warnedUnreadable) {
             m_warnedUnreadable = true;
@@ -69,6 +100,7 @@ Color32 Texture::getPixelBilinear(float u, float v) const {
 }
 
 void Texture::setPixel(int x, int y, Color32 c) {
+    keepPixels();
     if (x < 0 || y < 0 || x >= m_w || y >= m_h) return;
     m_pixels[size_t(y) * size_t(m_w) + size_t(x)] = c;
     markDirty({x, y, 1, 1});
@@ -80,6 +112,7 @@ void Texture::setPixels(const std::vector<Color32>& px) {
                   std::to_string(px.size()) + ".");
         return;
     }
+    keepPixels();
     m_pixels = px;
     markDirty({0, 0, m_w, m_h});
 }
@@ -90,6 +123,7 @@ void Texture::setPixelsRaw(const uint8_t* rgba, size_t bytes) {
                   " bytes, got " + std::to_string(bytes) + ".");
         return;
     }
+    keepPixels();
     if (bytes) std::memcpy(m_pixels.data(), rgba, bytes);
     markDirty({0, 0, m_w, m_h});
 }
@@ -98,6 +132,7 @@ void Texture::setPixelsRaw(const IntRect& r, const uint8_t* rgba, size_t strideB
     const int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
     const int x1 = std::min(m_w, r.x + r.w), y1 = std::min(m_h, r.y + r.h);
     if (x1 <= x0 || y1 <= y0) return;
+    keepPixels();
     const uint8_t* src = rgba + static_cast<size_t>(x0 - r.x) * 4 + static_cast<size_t>(y0 - r.y) * strideBytes;
     for (int y = y0; y < y1; ++y, src += strideBytes)
         std::memcpy(&m_pixels[size_t(y) * size_t(m_w) + size_t(x0)], src, size_t(x1 - x0) * 4);
@@ -105,6 +140,7 @@ void Texture::setPixelsRaw(const IntRect& r, const uint8_t* rgba, size_t strideB
 }
 
 void Texture::fill(Color32 c) {
+    keepPixels();
     std::fill(m_pixels.begin(), m_pixels.end(), c);
     markDirty({0, 0, m_w, m_h});
 }
@@ -127,6 +163,29 @@ IntRect Texture::takeUpload() {
     IntRect r = m_upload;
     m_upload = {};
     return r;
+}
+
+bool Texture::releasePixels() {
+    // Only what can be had again from the file unchanged, and only once nothing waits for upload.
+    if (m_sourceFile.empty() || m_keep || !m_resident || !m_changed.empty() || !m_upload.empty() || m_neverUploaded)
+        return false;
+    std::vector<Color32>().swap(m_pixels);
+    m_resident = false;
+    return true;
+}
+
+void Texture::ensureResident() const {
+    if (m_resident) return;
+    m_resident = true;
+    auto again = loadPng(m_sourceFile);
+    if (again && again->width() == m_w && again->height() == m_h) {
+        m_pixels = std::move(again->m_pixels);
+        return;
+    }
+    // The file changed or went away under a running game: transparent, and no second try.
+    if (again) Log::line("Picture " + m_sourceFile + " changed size while the game ran; it is drawn empty.");
+    m_pixels.assign(size_t(m_w) * size_t(m_h), Color32{0, 0, 0, 0});
+    m_keep = true;
 }
 
 // ---- loading by resource path -------------------------------------------------------------------
@@ -159,9 +218,35 @@ std::shared_ptr<Texture> Texture::load(const std::string& resourcePath) {
     auto t = loadPng(file);
     if (!t) return nullptr;
     t->name = baseName(resourcePath);
+    t->setSourceFile(file);
+    t->m_keep = false;  // the decoder wrote the pixels, not the game
+    t->m_changed = {};  // the first upload sends the whole picture anyway
     std::lock_guard lock(c.mutex);
     c.textures[file] = t;
     return t;
+}
+
+std::vector<std::shared_ptr<void>> Texture::holdCached() {
+    std::vector<std::shared_ptr<void>> out;
+    auto& c = cache();
+    std::lock_guard lock(c.mutex);
+    for (auto it = c.textures.begin(); it != c.textures.end();) {
+        if (auto t = it->second.lock()) {
+            out.push_back(std::move(t));
+            ++it;
+        } else {
+            it = c.textures.erase(it);
+        }
+    }
+    for (auto it = c.sprites.begin(); it != c.sprites.end();) {
+        if (auto s = it->second.lock()) {
+            out.push_back(std::move(s));
+            ++it;
+        } else {
+            it = c.sprites.erase(it);
+        }
+    }
+    return out;
 }
 
 std::shared_ptr<Sprite> Sprite::create(std::shared_ptr<Texture> t, IntRect rect, Vec2 pivot, float pixelsPerUnit) {

@@ -2,6 +2,11 @@
 // Textures: an RGBA8 pixel buffer in memory, uploaded to the renderer at most once per frame and
 // only the rectangle that changed since the last upload.
 //
+// Pictures loaded from a file let their pixels go once the renderer has its copy, unless game
+// code has read or written them (hit-test masks, paint canvases, stamps, cleaning sources): the
+// first such access keeps them for good. Pixels that were let go are decoded again from the file
+// when anyone needs them, so the texture looks the same to every caller.
+//
 // Pixel (0, 0) is the bottom-left corner and rows run upwards, so texture coordinates (u, v) in
 // 0..1 map to pixel (u * width, v * height). PNG files (top row first) are flipped on load and
 // on encode.
@@ -23,12 +28,18 @@ struct IntRect {
 class Texture {
 public:
     Texture(int width, int height, Color32 fill = {0, 0, 0, 0});
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
     static std::shared_ptr<Texture> create(int width, int height, Color32 fill = {0, 0, 0, 0});
     /// Decodes a PNG file; null and one log line (file and reason) on failure.
     static std::shared_ptr<Texture> loadPng(const std::string& file);
     static std::shared_ptr<Texture> decodePng(const uint8_t* data, size_t size, const std::string& nameForErrors);
     /// By resource path ("Level Images/3"), cached; null and one log line when missing.
     static std::shared_ptr<Texture> load(const std::string& resourcePath);
+    /// Every cached picture and sprite alive now, held while a scene is swapped for the next, so
+    /// that what both use is neither freed nor read again.
+    static std::vector<std::shared_ptr<void>> holdCached();
 
     int width() const { return m_w; }
     int height() const { return m_h; }
@@ -40,13 +51,13 @@ public:
     Color32 getPixel(int x, int y) const;               // clamped to the edges
     Color32 getPixelBilinear(float u, float v) const;
     void setPixel(int x, int y, Color32 c);              // outside: ignored
-    const std::vector<Color32>& pixels() const { return m_pixels; }
+    const std::vector<Color32>& pixels() const { keepPixels(); return m_pixels; }
     void setPixels(const std::vector<Color32>& px);      // size must match
     void setPixelsRaw(const uint8_t* rgba, size_t bytes);
     /// Rows of RGBA bytes into the rectangle r (clipped to the texture), `strideBytes` from the
     /// start of one source row to the next; only r is marked changed.
     void setPixelsRaw(const IntRect& r, const uint8_t* rgba, size_t strideBytes);
-    std::vector<Color32>& mutablePixels() { markDirty({0, 0, m_w, m_h}); return m_pixels; }
+    std::vector<Color32>& mutablePixels() { keepPixels(); markDirty({0, 0, m_w, m_h}); return m_pixels; }
     void fill(Color32 c);
     /// Marks what setPixel changed since the last apply() for upload.
     void apply();
@@ -56,13 +67,33 @@ public:
     // Renderer side: the rectangle to upload (empty when nothing changed), then cleared.
     IntRect takeUpload();
     uint64_t version() const { return m_version; }
+    /// The pixels for an upload; decoded again from the file if they were let go. Does not keep them.
+    const std::vector<Color32>& uploadPixels() const { ensureResident(); return m_pixels; }
+    /// After an upload: a file picture nobody reads on the CPU lets its pixels go. True when it did.
+    bool releasePixels();
+
+    /// The file the pixels come from (set by load()); "" for pictures made in code.
+    void setSourceFile(std::string file) { m_sourceFile = std::move(file); }
+    /// Pixels are in memory now (for tests and benchmarks).
+    bool resident() const { return m_resident; }
+    /// Game code has used the pixels: they are never let go.
+    bool pixelsKept() const { return m_keep; }
+
+    /// Every texture alive now, and the bytes of pixels they hold in memory (benchmarks, tests).
+    struct Census { size_t textures = 0, residentBytes = 0, keptBytes = 0; };
+    static Census census();
 
 private:
     void markDirty(const IntRect& r);
+    void ensureResident() const;
+    void keepPixels() const { ensureResident(); m_keep = true; }
     int m_w, m_h;
     uint64_t m_id;
     uint64_t m_version = 1;
-    std::vector<Color32> m_pixels;
+    mutable std::vector<Color32> m_pixels;
+    std::string m_sourceFile;
+    mutable bool m_resident = true;
+    mutable bool m_keep = false;
     IntRect m_changed;     // changed since the last apply()
     IntRect m_upload{0, 0, 0, 0};  // applied, not yet uploaded
     bool m_neverUploaded = true;

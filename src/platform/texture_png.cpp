@@ -213,6 +213,7 @@ std::shared_ptr<Texture> Texture::loadPng(const std::string& file) {
 }
 
 bool Texture::encodePng(std::vector<uint8_t>& out) const {
+    ensureResident();
     initPng();
     out.clear();
     if (m_w == 0 || m_h == 0) {

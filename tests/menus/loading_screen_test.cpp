@@ -57,6 +57,12 @@ TEST_F(LoadingScreenTest, FirstPassCreatesThePersistentObjectsThenOpensTheGameSc
     ASSERT_TRUE(SceneManager::loadSceneNow("Loading"));
     Loading* loading = Loading::Instance.get();
     ASSERT_NE(loading, nullptr);
+    // The first frame only shows the loading scene; the objects follow, one a frame.
+    engine.step(1.0 / 60);
+    EXPECT_FALSE(GlobalValues::isPersistentObjectsCreated);
+    EXPECT_EQ(engine.keptScene().roots().size(), 0u);
+    EXPECT_EQ(loading->LoadingBar->fillAmount(), 0.f);
+    engine.run(3.0 / 60);
     EXPECT_TRUE(GlobalValues::isPersistentObjectsCreated);
     EXPECT_EQ(countKept<TransitionEffect>(), 1);
     EXPECT_EQ(countKept<AdvertisingObject>(), 1);
@@ -73,8 +79,7 @@ TEST_F(LoadingScreenTest, FirstPassCreatesThePersistentObjectsThenOpensTheGameSc
     EXPECT_TRUE(roots[1]->get<AdvertisingObject>());
     EXPECT_TRUE(roots[2]->get<SoundsManager>());
 
-    EXPECT_EQ(loading->LoadingBar->fillAmount(), 0.f);
-    engine.run(2);
+    engine.run(2 - 4.0 / 60);
     EXPECT_NEAR(loading->LoadingBar->fillAmount(), 0.5f, 0.03f);
     EXPECT_EQ(SceneManager::activeSceneName(), "Loading");
     engine.run(2.1);
@@ -82,9 +87,35 @@ TEST_F(LoadingScreenTest, FirstPassCreatesThePersistentObjectsThenOpensTheGameSc
     EXPECT_FALSE(Log::contains("could not be created"));
 }
 
+TEST_F(LoadingScreenTest, TheBarNeverRunsAheadOfTheWorkAndAMissingObjectIsLoggedAndSkipped) {
+    ASSERT_TRUE(SceneManager::loadSceneNow("Loading"));
+    Loading* loading = Loading::Instance.get();
+    ASSERT_NE(loading, nullptr);
+    loading->Ads = "Persistent/NoSuchObject";
+    float last = 0;
+    bool sawWorkLeft = false;
+    for (int frame = 0; frame < 60 * 4 + 10 && SceneManager::activeSceneName() == "Loading"; ++frame) {
+        engine.step(1.0 / 60);
+        if (!Loading::Instance) break;
+        const float fill = loading->LoadingBar->fillAmount();
+        EXPECT_LE(fill, loading->workDone() + 1e-6f) << frame;
+        EXPECT_GE(fill, last) << frame;
+        sawWorkLeft |= loading->workDone() < 1.f;
+        last = fill;
+    }
+    EXPECT_TRUE(sawWorkLeft);
+    engine.run(0.1);
+    EXPECT_EQ(SceneManager::activeSceneName(), "ZentleLeft");
+    EXPECT_TRUE(Log::contains("The advertising object \"Persistent/NoSuchObject\" could not be created."));
+    EXPECT_EQ(countKept<TransitionEffect>(), 1);
+    EXPECT_EQ(countKept<SoundsManager>(), 1);
+    EXPECT_EQ(countKept<AdvertisingObject>(), 0);
+}
+
 TEST_F(LoadingScreenTest, LaterPassesOnlyRunTheBar) {
     for (int pass = 0; pass < 3; ++pass) {
         ASSERT_TRUE(SceneManager::loadSceneNow("Loading"));
+        engine.run(0.1);
         EXPECT_EQ(countKept<TransitionEffect>(), 1) << pass;
         EXPECT_EQ(countKept<AdvertisingObject>(), 1) << pass;
         EXPECT_EQ(countKept<SoundsManager>(), 1) << pass;
@@ -95,6 +126,7 @@ TEST_F(LoadingScreenTest, LaterPassesOnlyRunTheBar) {
 
 TEST_F(LoadingScreenTest, AppOpenAdAtMostOnceAMinute) {
     ASSERT_TRUE(SceneManager::loadSceneNow("Loading"));
+    engine.run(0.1);
     AdvertisingObject* ads = AdvertisingObject::instance.get();
     ASSERT_NE(ads, nullptr);
     EXPECT_TRUE(ads->appOpenAllowed(0));

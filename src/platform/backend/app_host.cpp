@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/log.h"
+#include "platform/memory.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/render/sdl_renderer.h"
@@ -107,6 +108,7 @@ AppHost::~AppHost() {
 }
 
 bool AppHost::start(std::string* error) {
+    Memory::configureAllocator();
     const std::string assetDir = defaultAssetDir();
     std::error_code ec;
     if (!fs::is_directory(assetDir, ec)) {

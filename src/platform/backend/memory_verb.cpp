@@ -1,5 +1,5 @@
 // The headless verb "memory": prints the process's resident memory now and its peak so far, in
-// MB, as the kernel counts them (VmRSS, VmHWM). The session benchmark reads it to compare Home
+// MB, as the kernel counts them (VmRSS, VmHWM), and what the textures hold of it. The session benchmark reads it to compare Home
 // after a long session with a fresh Home.
 #include <fstream>
 #include <ostream>
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/backend/script_verbs.h"
+#include "platform/texture.h"
 
 namespace zentle {
 namespace {
@@ -37,7 +38,10 @@ std::string mb(long kb) {
 const bool kMemoryVerb = ScriptVerbs::add(
     "memory",
     [](ScriptCall& c) {
-        c.host.out() << "memory: now " << mb(statusKb("VmRSS")) << " MB, peak " << mb(statusKb("VmHWM")) << " MB\n";
+        const Texture::Census t = Texture::census();
+        c.host.out() << "memory: now " << mb(statusKb("VmRSS")) << " MB, peak " << mb(statusKb("VmHWM")) << " MB; "
+                     << t.textures << " textures, " << mb(long(t.residentBytes / 1024)) << " MB of pixels in memory ("
+                     << mb(long(t.keptBytes / 1024)) << " MB kept for the game's own use)\n";
         c.host.out().flush();
         return ScriptResult::ok();
     },

@@ -10,6 +10,8 @@
 #include "platform/log.h"
 #include "platform/png_image.h"
 #include "platform/resources.h"
+
+#include "platform/memory.h"
 #include "platform/texture.h"
 
 namespace zentle {
@@ -251,7 +253,7 @@ SDL_Texture* SdlRenderer::textureFor(const std::shared_ptr<Texture>& tex) {
     // Rows go up in the texture and down in SDL; they are stored as they are, so texture
     // coordinates pass through unchanged.
     auto upload = [&](const IntRect& r) {
-        const Color32* base = tex->pixels().data() + static_cast<size_t>(r.y) * w + r.x;
+        const Color32* base = tex->uploadPixels().data() + static_cast<size_t>(r.y) * w + r.x;
         SDL_Rect dst{r.x, r.y, r.w, r.h};
         SDL_UpdateTexture(c.sdl, &dst, base, w * 4);
     };
@@ -273,6 +275,7 @@ SDL_Texture* SdlRenderer::textureFor(const std::shared_ptr<Texture>& tex) {
         if (m_primary) tex->takeUpload();
         upload(whole);
         c.version = tex->version();
+        m_released |= tex->releasePixels();
         return c.sdl;
     }
     if (c.version != tex->version()) {
@@ -288,6 +291,7 @@ SDL_Texture* SdlRenderer::textureFor(const std::shared_ptr<Texture>& tex) {
         const IntRect r = tex->takeUpload();
         if (!r.empty()) upload(r);
     }
+    m_released |= tex->releasePixels();
     return c.sdl;
 }
 
@@ -312,7 +316,7 @@ SDL_Texture* SdlRenderer::shrunkTexture(const std::shared_ptr<Texture>& tex, Cac
     }
     if (m_primary) tex->takeUpload();
     std::vector<Color32> small(static_cast<size_t>(sw) * sh);
-    const auto& px = tex->pixels();
+    const auto& px = tex->uploadPixels();
     for (int y = 0; y < sh; ++y)
         for (int x = 0; x < sw; ++x) {
             unsigned r = 0, g = 0, b = 0, a = 0, n = 0;
@@ -331,6 +335,7 @@ SDL_Texture* SdlRenderer::shrunkTexture(const std::shared_ptr<Texture>& tex, Cac
         }
     SDL_UpdateTexture(c.sdl, nullptr, small.data(), sw * 4);
     c.version = tex->version();
+    m_released |= tex->releasePixels();
     return c.sdl;
 }
 
@@ -399,6 +404,9 @@ void SdlRenderer::draw(const DrawList& list, int targetW, int targetH) {
                            static_cast<int>(cmdIdx.size()));
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);
+    // Pictures that let their pixels go leave holes in the heap; they go back to the system now.
+    if (m_released) Memory::returnFreed();
+    m_released = false;
 }
 
 // ---- OffscreenTarget -------------------------------------------------------------------------

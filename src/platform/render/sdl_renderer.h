@@ -68,6 +68,7 @@ private:
     SDL_Renderer* m_renderer;
     bool m_primary;
     bool m_software = false;
+    bool m_released = false;  // a texture let its pixels go during this draw
     std::unordered_map<uint64_t, Cached> m_cache;
 };
 

@@ -11,7 +11,15 @@ std::vector<Handle<Camera>>& enabledCameras() {
     static std::vector<Handle<Camera>> list;
     return list;
 }
+// Every camera component that exists, woken or not (Camera::main must see a camera whose
+// object is active before its own Awake has run). Dead handles are dropped on the next read.
+std::vector<Handle<Camera>>& everyCamera() {
+    static std::vector<Handle<Camera>> list;
+    return list;
+}
 }  // namespace
+
+Camera::Camera() { everyCamera().emplace_back(this); }
 
 Mat4 Camera::worldToCanvas() const {
     const Object& o = object();
@@ -58,6 +66,21 @@ std::vector<Camera*> Camera::all() {
 Camera* Camera::main() {
     Engine* e = Engine::current();
     if (!e) return nullptr;
+    // The cameras are few and known: no walk of the object tree. A candidate is an active,
+    // enabled camera that is the first camera of an object tagged "MainCamera" (the tag is read
+    // now, so a changed tag counts at once). With one candidate, it is the answer.
+    Camera* found = nullptr;
+    int candidates = 0;
+    auto& every = everyCamera();
+    std::erase_if(every, [](const Handle<Camera>& h) { return !h; });
+    for (auto& h : every) {
+        Camera* c = h.get();
+        if (!c || !c->isActiveAndEnabled() || !c->object().compareTag("MainCamera") || c->object().get<Camera>() != c) continue;
+        found = c;
+        ++candidates;
+    }
+    if (candidates <= 1) return found;
+    // Several: the first in the object tree, as before.
     for (Object* o : e->findAllWithTag("MainCamera"))
         if (auto* c = o->get<Camera>(); c && c->isActiveAndEnabled()) return c;
     return nullptr;

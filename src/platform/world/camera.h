@@ -21,6 +21,7 @@ constexpr float kCanvasHeight = 1920.0f;
 
 class Camera : public Component {
 public:
+    Camera();
     float orthographicSize = 5;
     float depth = 0;
     /// Bit mask of object layers the camera draws (and its ray casts hit); -1 = all.
@@ -40,6 +41,7 @@ public:
     bool seesLayer(int layer) const { return (cullingMask >> (layer & 31)) & 1; }
 
     /// The first active object tagged "MainCamera" that has an enabled Camera; null when none.
+    /// Costs a look at each camera, not a walk of the object tree (unless several qualify).
     static Camera* main();
     /// Every active and enabled camera, in ascending depth (ties: the order they were enabled).
     static std::vector<Camera*> all();

@@ -13,8 +13,11 @@
 #include <map>
 #include <ostream>
 #include <random>
+#include <string>
+#include <thread>
 
 #include "platform/audio.h"
+#include "platform/audio_source.h"
 #include "platform/backend/sdl/sdl_mixer_output.h"
 #include "platform/backend/sdl/session_recorder.h"
 #include "platform/backend/sdl/window_place.h"
@@ -261,7 +264,24 @@ private:
             SDL_RenderPresent(m_renderer.sdl());
             m_presentedHash = hash;
             m_mustPresent = false;
+            if (!m_audioOpened) openAudioAfterFirstFrame();
         }
+    }
+
+    // Opening the device can take a while (probing drivers); the player sees the loading scene
+    // first. Sounds started before it play again from their start through the device.
+    void openAudioAfterFirstFrame() {
+        m_audioOpened = true;
+        std::string audioError;
+        auto mixer = SdlMixerOutput::open(&audioError);
+        if (!mixer) {
+            Log::line("Audio: " + audioError + "; playing silently.");
+            return;
+        }
+        const auto playing = AudioSource::playingNow();
+        Audio::setOutput(std::move(mixer));
+        for (const auto& h : playing)
+            if (h) h->play();
     }
 
     void updateSize() {
@@ -437,6 +457,7 @@ private:
     WindowPlace m_place;
     bool m_quit = false, m_minimised = false, m_focused = true, m_mouseHeld = false;
     bool m_mustPresent = true;  // the window's contents were lost or never drawn
+    bool m_audioOpened = false;
     uint64_t m_presentedHash = 0;
 };
 
@@ -447,6 +468,17 @@ uint64_t recordingSeed(uint64_t given) {
     const uint64_t s = (uint64_t(rd()) << 32) ^ rd() ^
                        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     return s % 1000000000 + 1;
+}
+
+// Opening the renderer (driver, context) is a good part of the start-up; the game loads its first
+// scene meanwhile on a second thread. Nothing else touches the game until that thread is joined,
+// and the game's start uses no SDL video call.
+SDL_Renderer* openRendererWhileStarting(SDL_Window* window, AppHost& app, bool& started, std::string& error) {
+    std::thread loader([&] { started = app.start(&error); });
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    loader.join();
+    return renderer;
 }
 }  // namespace
 
@@ -471,41 +503,31 @@ int runWindow(const AppOptions& givenOptions, std::ostream& err) {
         return 1;
     }
     catchXErrors(window);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer) {
-        err << "zentle: cannot create a renderer: " << SDL_GetError() << "\n";
-        SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 1;
-    }
-    if (!options.recordFile.empty()) {
-        int pw = 0, ph = 0;
-        SDL_GetRendererOutputSize(renderer, &pw, &ph);
-        std::string error;
-        if (!recorder.open(options.recordFile, options.seed, options.scene, pw, ph, &error)) {
-            err << "zentle: " << error << "\n";
-            SDL_DestroyRenderer(renderer);
-            SDL_DestroyWindow(window);
-            SDL_Quit();
-            return 2;
-        }
-    }
     int status = 0;
+    SDL_Renderer* renderer = nullptr;
     {
         AppHost app(options);
         std::string error;
-        if (!app.start(&error)) {
+        bool started = false;
+        renderer = openRendererWhileStarting(window, app, started, error);
+        if (!renderer) {
+            err << "zentle: cannot create a renderer: " << SDL_GetError() << "\n";
+            status = 1;
+        } else if (!started) {
             err << "zentle: " << error << "\n";
+            status = 2;
+        } else if (std::string recordError; !options.recordFile.empty() && [&] {
+                       int pw = 0, ph = 0;
+                       SDL_GetRendererOutputSize(renderer, &pw, &ph);
+                       return !recorder.open(options.recordFile, options.seed, options.scene, pw, ph, &recordError);
+                   }()) {
+            err << "zentle: " << recordError << "\n";
             status = 2;
         } else {
             g_lost.dataDir = app.dataDir();
             g_lost.recorder = recorder.isOpen() ? &recorder : nullptr;
             if (!placeProblem.empty()) Log::line(placeProblem);
             setWindowIcon(window);
-            std::string audioError;
-            if (auto mixer = SdlMixerOutput::open(&audioError)) Audio::setOutput(std::move(mixer));
-            else Log::line("Audio: " + audioError + "; playing silently.");
             SDL_RendererInfo info{};
             SDL_GetRendererInfo(renderer, &info);
             Log::line(std::string("Window: renderer ") + (info.name ? info.name : "?") +
@@ -545,7 +567,7 @@ int runWindow(const AppOptions& givenOptions, std::ostream& err) {
         Log::line("Window: closed after the window was lost");
         return status;
     }
-    SDL_DestroyRenderer(renderer);
+    if (renderer) SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
     return status;

@@ -1,7 +1,8 @@
 #pragma once
-// Audio through SDL_mixer: one mixer channel per audio source. Clips are converted to the device's
-// format once and kept for the life of the output (a chunk may still be playing when its source
-// goes away).
+// Audio through SDL_mixer: one mixer channel per audio source. Decoded clips are converted to the
+// device's format once and kept while the clip is alive or its chunk still plays; streamed clips
+// (music) play through SDL_mixer's one music stream, owned by one channel at a time. A second
+// channel asking for a stream while the first still plays gets the clip decoded instead.
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/audio.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace zentle {
 
@@ -26,12 +28,27 @@ public:
     void setVolume(int channel, float volume) override;
     bool isPlaying(int channel) const override;
 
+    /// Converted clips held now (for tests of the release rules).
+    size_t cachedChunks() const { return m_chunks.size(); }
+
 private:
     SdlMixerOutput() = default;
     Mix_Chunk* chunkFor(const std::shared_ptr<AudioClip>& clip);
+    bool playStream(int channel, const std::shared_ptr<AudioClip>& clip, float volume, bool loop);
+    void stopStream();
+    void releaseUnused();
     std::vector<bool> m_used;
-    struct Cached { std::shared_ptr<AudioClip> clip; Mix_Chunk* chunk = nullptr; std::vector<unsigned char> data; };
-    std::map<const AudioClip*, Cached> m_chunks;
+    struct Cached {
+        std::weak_ptr<AudioClip> clip;
+        std::shared_ptr<AudioClip> decoded;  // a streamed clip's samples, when it had to be decoded
+        Mix_Chunk* chunk = nullptr;
+        std::vector<unsigned char> data;
+    };
+    std::map<uint64_t, Cached> m_chunks;  // by AudioClip::id
+    std::vector<uint64_t> m_channelClip;  // the clip id each channel last played
+    Mix_Music* m_music = nullptr;
+    int m_musicChannel = -1;
+    std::shared_ptr<AudioClip> m_musicClip;
     int m_freq = 44100, m_channels = 2;
     unsigned short m_format = 0;
 };
