@@ -55,6 +55,9 @@ const bool kLevelVerb = ScriptVerbs::add(
         const int m = std::atoi(c.args[0].c_str());
         const int index = levelIndexOfModel(m);
         if (index < 0) return ScriptResult::failed("no level in the run uses model " + c.args[0]);
+        // The loading scene makes the kept objects (transition canvas, sound) over its first few
+        // frames; a level opened before them would have no result screen.
+        for (int i = 0; i < 8 && !GlobalValues::isPersistentObjectsCreated; ++i) c.host.advanceFrames(1);
         openLevel(index);
         c.host.advanceFrames(1);
         return ScriptResult::ok();
