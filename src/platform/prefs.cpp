@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "platform/log.h"
+#include "platform/save_journal.h"
 
 namespace zentle {
 namespace {
@@ -139,6 +140,7 @@ void persist(Store& s) {
     if (s.file.empty()) return;
     const std::string tmp = s.file + ".tmp";
     const std::string data = serialize(s.values);
+    saveJournal::begin(s.dir, data);
     std::string failure;
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -168,6 +170,7 @@ void persist(Store& s) {
         s.writeFailed = true;
     } else {
         s.writeFailed = false;
+        saveJournal::done(s.dir, data);
     }
 }
 
