@@ -38,7 +38,7 @@ struct Options {
     std::string game, assets, work = "killtest-work";
     long kills = 50;
     uint64_t seed = 1;
-    long minMs = 150, maxMs = 1500;
+    long minMs = 100, maxMs = 1000;
 };
 
 [[noreturn]] void usage(const std::string& why) {

@@ -54,7 +54,7 @@ const int kLevelModels[] = {0, 2, 4, 10, 12, 13, 14, 17, 19, 21, 23, 24, 27, 28,
 
 struct Target {
     std::string name;     // "scene Home", "level 24"
-    std::string scene;    // --scene for a scene target
+    std::string scene;    // the scene of a scene target
     int model = -1;       // level model for a level target
 };
 
@@ -260,8 +260,11 @@ Result play(const Options& o, const Target& t, uint64_t seed) {
         {
             std::ofstream s(script);
             s << "# zentle_monkey " << t.name << ", seed " << seed << ", run " << res.runs << "\n";
+            // The game starts as a player starts it (loading, then home) and goes to the scene or
+            // level the way its own controls do, so that the kept objects are all there.
             if (t.model >= 0) s << "wait 2\nlevel " << t.model << "\nwait 1\n";
-            else s << "wait 1\n";
+            else if (t.scene != "Loading") s << "wait 2\nload " << t.scene << "\nwait 1\n";
+            else s << "wait 0.2\n";
             for (long i = 0; i < want; ++i) {
                 // Back keys and the result screen lead out of a level or scene: open it again now
                 // and then, so that most of its events are played in it.
@@ -274,10 +277,6 @@ Result play(const Options& o, const Target& t, uint64_t seed) {
         }
         std::vector<std::string> args = {"--headless", "--script", script, "--profile", (dir / "profile").string(),
                                          "--seed", std::to_string(seed % 100000 + 1)};
-        if (!t.scene.empty()) {
-            args.push_back("--scene");
-            args.push_back(t.scene);
-        }
         const std::string outFile = (dir / "out.txt").string(), errFile = (dir / "err.txt").string();
         Run r = runGame(o, args, outFile, errFile, 60.0 + 1.5 * double(want));
         // Every line the game printed is the scene after one event.
