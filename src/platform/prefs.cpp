@@ -18,6 +18,7 @@
 #include <system_error>
 
 #include "platform/log.h"
+#include "platform/save_journal.h"
 
 namespace zentle {
 namespace {
@@ -147,6 +148,7 @@ void persist(Store& s) {
     if (s.file.empty()) return;
     const std::string tmp = s.file + ".tmp";
     const std::string data = serialize(s.values);
+    saveJournal::begin(s.dir, data);
     std::string failure;
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -177,6 +179,7 @@ void persist(Store& s) {
     } else {
         s.writeFailed = false;
         ++s.diskWrites;
+        saveJournal::done(s.dir, data);
     }
 }
 
