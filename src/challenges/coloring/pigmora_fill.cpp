@@ -429,6 +429,14 @@ void Pigmora::fillOverOutline(int x, int y, Same same, uint64_t key) {
         m_plane.resize(n);
         const uint8_t* src = maskPixels.data();
         size_t i = 0;
+#if defined(__SSE2__)
+        for (; i + 16 <= n; i += 16) {  // sixteen answers packed into sixteen bytes of 0 or 1
+            const uint8_t* px = src + i * 4;
+            const __m128i lo = _mm_packs_epi32(same.lanes(px), same.lanes(px + 16));
+            const __m128i hi = _mm_packs_epi32(same.lanes(px + 32), same.lanes(px + 48));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(&m_plane[i]), _mm_and_si128(_mm_packs_epi16(lo, hi), _mm_set1_epi8(1)));
+        }
+#endif
         for (; i + 4 <= n; i += 4) {
             const unsigned bits = same.four(src + i * 4);
             for (int k = 0; k < 4; ++k) m_plane[i + k] = static_cast<uint8_t>(bits >> k & 1u);
