@@ -209,6 +209,22 @@ void CanvasFill(benchmark::State& state, Case c) {
     }
 }
 
+// The first outline fill after a new picture or start colour also works out the outline's test
+// for the whole picture: a tolerance that changes every time makes every fill a first one.
+void FirstOutlineFill(benchmark::State& state, Case c) {
+    Bench& b = bench();
+    b.setUp(c);
+    int i = 0;
+    for (auto _ : state) {
+        b.p->paintColor = shade(++i);
+        b.p->paintThreshold = 128 + (i & 1);
+        const auto t0 = Clock::now();
+        b.p->fillAt(c.x, c.y);
+        record(state, "first " + c.name, seconds(t0, Clock::now()));
+    }
+    b.p->paintThreshold = 128;
+}
+
 void OpenCvFill(benchmark::State& state, Case c) {
     Bench& b = bench();
     b.setUp(c);
@@ -269,6 +285,7 @@ void registerAll() {
     }
     for (const Case& c : kCases)
         if (c.outline) benchmark::RegisterBenchmark(("WholeTap/" + c.name).c_str(), WholeTap, c)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FirstOutlineFill/sky", FirstOutlineFill, kCases[2])->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 double median(std::vector<double> v) {
@@ -294,6 +311,10 @@ void summary() {
             const double mt = median(s["tap " + c.name]);
             std::printf("tap  %-34s %8ld px  tap    %7.3f ms  OpenCV %7.3f ms  ratio %5.2f\n", c.name.c_str(), k.region,
                         mt * 1e3, mo * 1e3, mt / mo);
+        }
+        if (s.count("first " + c.name)) {
+            const double mf = median(s["first " + c.name]);
+            std::printf("     %-34s %8s     first fill on a new outline %7.3f ms  ratio %5.2f\n", "", "", mf * 1e3, mf / mo);
         }
     }
 }

@@ -195,6 +195,9 @@ private:
     void fillFrom(int x, int y, const uint8_t* source, Same same);
     template <class Same>
     void fillOverOutline(int x, int y, Same same, uint64_t key);
+    template <class Test>
+    void fillMarking(int x, int y, const Test& test, uint8_t* marks, uint8_t mark);
+    bool outlineStart(int x, int y, uint32_t& s) const;
     bool m_outlineLoaded = false;   // maskPixels came from setOutline
     uint64_t m_outlineVersion = 0;  // counts the outlines set
     std::vector<uint8_t> m_plane;   // the outline fill's test, worked out once per outline and key

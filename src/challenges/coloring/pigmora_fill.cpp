@@ -374,21 +374,28 @@ bool Pigmora::solidFill() const {
 template <class Same>
 void Pigmora::fillFrom(int x, int y, const uint8_t* source, Same same) {
     settleRedo();
-    int b[4];
-    bool painted;
     if (source == pixels.data() && solidFill() && !same(pack(paintColor))) {
-        painted = scanRegion(x, y, Tester<Same>{source, same, nullptr, 0}, [&](int row, int x0, int x1) { fillSpan(row, x0, x1); }, b);
+        int b[4];
+        const bool painted =
+            scanRegion(x, y, Tester<Same>{source, same, nullptr, 0}, [&](int row, int x0, int x1) { fillSpan(row, x0, x1); }, b);
+        if (painted) markChanged(b[0], b[1], b[2], b[3]);
     } else {
         const uint8_t mark = nextVisitMark();
-        uint8_t* seen = m_visit.data();
-        painted = scanRegion(
-            x, y, Tester<Same>{source, same, seen, mark},
-            [&](int row, int x0, int x1) {
-                std::memset(seen + static_cast<size_t>(texWidth) * row + x0, mark, static_cast<size_t>(x1 - x0 + 1));
-                fillSpan(row, x0, x1);
-            },
-            b);
+        fillMarking(x, y, Tester<Same>{source, same, m_visit.data(), mark}, m_visit.data(), mark);
     }
+}
+
+// The fill through a test whose pixels carry `mark` in `marks` once taken.
+template <class Test>
+void Pigmora::fillMarking(int x, int y, const Test& test, uint8_t* marks, uint8_t mark) {
+    int b[4];
+    const bool painted = scanRegion(
+        x, y, test,
+        [&](int row, int x0, int x1) {
+            std::memset(marks + static_cast<size_t>(texWidth) * row + x0, mark, static_cast<size_t>(x1 - x0 + 1));
+            fillSpan(row, x0, x1);
+        },
+        b);
     if (painted) markChanged(b[0], b[1], b[2], b[3]);
 }
 
@@ -422,6 +429,14 @@ void Pigmora::fillOverOutline(int x, int y, Same same, uint64_t key) {
         m_plane.resize(n);
         const uint8_t* src = maskPixels.data();
         size_t i = 0;
+#if defined(__SSE2__)
+        for (; i + 16 <= n; i += 16) {  // sixteen answers packed into sixteen bytes of 0 or 1
+            const uint8_t* px = src + i * 4;
+            const __m128i lo = _mm_packs_epi32(same.lanes(px), same.lanes(px + 16));
+            const __m128i hi = _mm_packs_epi32(same.lanes(px + 32), same.lanes(px + 48));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(&m_plane[i]), _mm_and_si128(_mm_packs_epi16(lo, hi), _mm_set1_epi8(1)));
+        }
+#endif
         for (; i + 4 <= n; i += 4) {
             const unsigned bits = same.four(src + i * 4);
             for (int k = 0; k < 4; ++k) m_plane[i + k] = static_cast<uint8_t>(bits >> k & 1u);
@@ -432,34 +447,26 @@ void Pigmora::fillOverOutline(int x, int y, Same same, uint64_t key) {
         m_planeMark = 1;
     }
     const uint8_t mark = ++m_planeMark;
-    uint8_t* plane = m_plane.data();
-    int b[4];
-    const bool painted = scanRegion(
-        x, y, PlaneTester{plane, mark},
-        [&](int row, int x0, int x1) {
-            std::memset(plane + static_cast<size_t>(texWidth) * row + x0, mark, static_cast<size_t>(x1 - x0 + 1));
-            fillSpan(row, x0, x1);
-        },
-        b);
-    if (painted) markChanged(b[0], b[1], b[2], b[3]);
+    fillMarking(x, y, PlaneTester{m_plane.data(), mark}, m_plane.data(), mark);
+}
+
+// The outline's colour under (x, y), when an outline fill may start there.
+bool Pigmora::outlineStart(int x, int y, uint32_t& s) const {
+    if (x < 0 || y < 0 || x >= texWidth || y >= texHeight || maskPixels.size() != pixels.size()) return false;
+    s = load32(&maskPixels[(static_cast<size_t>(x) + static_cast<size_t>(texWidth) * y) * 4]);
+    const Color32 c{static_cast<uint8_t>(s), static_cast<uint8_t>(s >> 8), static_cast<uint8_t>(s >> 16), static_cast<uint8_t>(s >> 24)};
+    return mayStart(c, paintColor, canDrawOnBlack);
 }
 
 void Pigmora::FloodFillMaskOnly(int x, int y) {
-    if (x < 0 || y < 0 || x >= texWidth || y >= texHeight || maskPixels.size() != pixels.size()) return;
-    const uint32_t s = load32(&maskPixels[(static_cast<size_t>(x) + static_cast<size_t>(texWidth) * y) * 4]);
-    if (!mayStart({static_cast<uint8_t>(s), static_cast<uint8_t>(s >> 8), static_cast<uint8_t>(s >> 16), static_cast<uint8_t>(s >> 24)},
-                  paintColor, canDrawOnBlack))
-        return;
-    fillOverOutline(x, y, Equal{s}, s);
+    uint32_t s;
+    if (outlineStart(x, y, s)) fillOverOutline(x, y, Equal{s}, s);
 }
 
 void Pigmora::FloodFillMaskOnlyWithThreshold(int x, int y) {
-    if (x < 0 || y < 0 || x >= texWidth || y >= texHeight || maskPixels.size() != pixels.size()) return;
-    const uint32_t s = load32(&maskPixels[(static_cast<size_t>(x) + static_cast<size_t>(texWidth) * y) * 4]);
-    if (!mayStart({static_cast<uint8_t>(s), static_cast<uint8_t>(s >> 8), static_cast<uint8_t>(s >> 16), static_cast<uint8_t>(s >> 24)},
-                  paintColor, canDrawOnBlack))
-        return;
-    fillOverOutline(x, y, Near(s, paintThreshold), uint64_t{1} << 63 | static_cast<uint64_t>(static_cast<uint32_t>(paintThreshold)) << 32 | s);
+    uint32_t s;
+    if (outlineStart(x, y, s))
+        fillOverOutline(x, y, Near(s, paintThreshold), uint64_t{1} << 63 | static_cast<uint64_t>(static_cast<uint32_t>(paintThreshold)) << 32 | s);
 }
 
 void Pigmora::fillAt(int x, int y) {
