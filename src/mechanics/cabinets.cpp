@@ -1,4 +1,5 @@
 #include "mechanics/cabinets.h"
+#include "mechanics/mechanics_common.h"
 
 #include <algorithm>
 #include <limits>
@@ -81,7 +82,8 @@ void MultiDrawer::ItemsAnimation(int index) {
     };
     grow(drawerAt(index), true);
     grow(markerAt(index), false);
-    startNudge();
+    // One nudge loop per level: the running loop picks up the new items from the list.
+    if (!m_lastNudge.running()) startNudge();
 }
 
 void MultiDrawer::startNudge() {
@@ -276,7 +278,7 @@ void MultiDrawerItemDrag::ScaleUpClosestElement() {
 
 void MultiDrawerItemDrag::OnDrag(PointerEventData& e) {
     if (!mayTouch()) return;
-    object().setPosition({e.position.x, e.position.y, object().position().z});
+    mech::followFinger(object(), e.position);
     if (Obj && Obj->childCount() > 0) ScaleUpClosestElement();
 }
 

@@ -150,7 +150,7 @@ void DragManager::OnDrag(PointerEventData& e) {
     if (at) {
         item.rect()->setAnchoredPosition(*at);
     } else {
-        item.setPosition({e.position.x, e.position.y, item.position().z});
+        mech::followFinger(item, e.position);
     }
     if (TargetObj && TargetObj->childCount() > 0 && item.childCount() == 0) ScaleUpClosestElement();
 }
@@ -358,7 +358,8 @@ void Testingtrigger::OnPointerDown(PointerEventData&) {
 void Testingtrigger::OnBeginDrag(PointerEventData&) { setLook(0.5f, false); }
 
 void Testingtrigger::OnDrag(PointerEventData& e) {
-    object().setPosition({e.position.x, e.position.y, object().position().z});
+    // Pushed off any edge, the top one too: it vanishes there rather than lying under the bar.
+    mech::followFinger(object(), e.position, false);
 }
 
 void Testingtrigger::OnPointerUp(PointerEventData&) {

@@ -109,7 +109,7 @@ void DrawerItemDrag::OnBeginDrag(PointerEventData&) {
 
 void DrawerItemDrag::OnDrag(PointerEventData& e) {
     if (!playing()) return;
-    object().setPosition({e.position.x, e.position.y, object().position().z});
+    mech::followFinger(object(), e.position);
 }
 
 void DrawerItemDrag::OnEndDrag(PointerEventData&) {

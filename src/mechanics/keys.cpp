@@ -95,7 +95,7 @@ void KeyDrag::OnDrag(PointerEventData& e) {
     if (at) {
         key.rect()->setAnchoredPosition(*at);
     } else {
-        key.setPosition({e.position.x, e.position.y, key.position().z});
+        mech::followFinger(key, e.position);
     }
 }
 

@@ -129,6 +129,11 @@ void DragSorting::OnDrag(PointerEventData& e) {
 
 void DragSorting::OnEndDrag(PointerEventData&) { isdragging = false; }
 
+void DragSorting::OnDrop(PointerEventData& e) {
+    if (object().name != "Placed" || e.pointerDrag.get() == &object()) return;
+    if (DropSorting* area = m_area.get()) area->OnDrop(e);
+}
+
 void DragSorting::OnPointerUp(PointerEventData&) {
     if (!playing()) return;
     z = -z;
@@ -159,11 +164,13 @@ void DropSorting::OnDrop(PointerEventData& e) {
     dropSound();
     item->setEulerAngles(object().eulerAngles());
     item->setAsFirstSibling();
-    if (auto* drag = item->get<DragSorting>()) setLook(drag->canvasGroup, 1, true);
+    auto* drag = item->get<DragSorting>();
+    if (drag) setLook(drag->canvasGroup, 1, true);
     tween::move(item, object().position(), 0.5f).ease("spring");
     GameController* gc = controllerOf(gameController);
     if (gc) gc->Taken.push_back(item->name);
     item->name = "Placed";
+    if (drag) drag->m_area = this;
     if (gc) gc->SetObjs(static_cast<int>(gc->Taken.size()));
 }
 
@@ -269,10 +276,8 @@ static const TypeInfo& kRowSlotType = Registry::registerType<SameItemSort::ItemD
 // ---- Kind containers ----------------------------------------------------------------------------
 
 namespace {
-// Beyond this distance from its container a dragged item leaves it. The count is lowered only
-// when the container held 4 (the full size the levels use).
+// Beyond this distance from its container a dragged item leaves it.
 constexpr float kLeaveDistance = 165;
-constexpr size_t kFullContainer = 4;
 }  // namespace
 
 void ItemDrag::Awake() {
@@ -291,14 +296,14 @@ void ItemDrag::OnBeginDrag(PointerEventData&) {
 void ItemDrag::OnDrag(PointerEventData& e) {
     Object& it = object();
     container = it.parent();
-    it.setPosition({e.position.x, e.position.y, it.position().z});
+    mech::followFinger(it, e.position);
     Object* box = container.get();
     if (!itemPlaced || !box || worldDistance(*box, it) <= kLeaveDistance) return;
-    if (box->childCount() == 1) {
-        box->name = "Empty";
-    } else if (box->childCount() == kFullContainer) {
+    // A full container (counted when it filled) gives its count back with its first item out; its
+    // last item out makes it an empty one again (both at once for a container of one).
+    if (auto* drop = box->get<ContainerDrop>(); drop && int(box->childCount()) == drop->ChildCount)
         if (GameController* gc = controllerOf(gameController)) gc->SetObjs(gc->Objcount - 1);
-    }
+    if (box->childCount() == 1) box->name = "Empty";
     GameController* gc = controllerOf(gameController);
     if (Object* level = gc ? gc->CurrentLevel.get() : nullptr) {
         it.setParent(level, true);

@@ -16,6 +16,7 @@
 namespace zentle {
 
 class GameController;
+class DropSorting;
 
 // ---- Sorting areas ------------------------------------------------------------------------------
 
@@ -28,7 +29,8 @@ class DragSorting : public Component,
                     public IPointerUpHandler,
                     public IBeginDragHandler,
                     public IDragHandler,
-                    public IEndDragHandler {
+                    public IEndDragHandler,
+                    public IDropHandler {
 public:
     Ref<CanvasGroup> canvasGroup;
     Ref<GameController> gameController;
@@ -49,10 +51,15 @@ public:
     void OnDrag(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
+    /// A sorted item lies on its area and keeps catching touches: what is dropped on it is
+    /// dropped on that area.
+    void OnDrop(PointerEventData& e) override;
     static void bind(Binder<DragSorting>& b);
 
 private:
+    friend class DropSorting;
     bool playing() const;
+    Handle<DropSorting> m_area;  // the area it was last sorted onto
 };
 
 /// An area that takes any number of items of its own name.

@@ -1,4 +1,5 @@
 #include "mechanics/tutorial.h"
+#include "mechanics/mechanics_common.h"
 
 #include <algorithm>
 
@@ -156,7 +157,7 @@ void TutorialDrag::OnBeginDrag(PointerEventData&) {
 
 void TutorialDrag::OnDrag(PointerEventData& e) {
     if (!active()) return;
-    object().setPosition({e.position.x, e.position.y, object().position().z});
+    mech::followFinger(object(), e.position);
 }
 
 void TutorialDrag::OnEndDrag(PointerEventData&) {
