@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "mechanics/draggable.h"
 #include "platform/audio_source.h"
 #include "platform/component.h"
 #include "platform/object.h"
@@ -20,24 +21,16 @@ namespace zentle {
 class GameController;
 
 /// A loose item the player drags onto the place of the same name.
-class DragManager : public Component,
+class DragManager : public DraggableItem,
                     public IPointerDownHandler,
                     public IPointerUpHandler,
                     public IBeginDragHandler,
                     public IDragHandler,
                     public IEndDragHandler {
 public:
-    Ref<CanvasGroup> canvasGroup;
-    Ref<GameController> gameController;
     int SiblingIndex = 0;
-    bool isrotaion = true;
     bool SeqPlaced = false;
     bool isTrancsperancy = false;
-    Vec3 Default_angle{0, 0, 0};
-    Ref<Transform> canvasRect;
-    Ref<Transform> objectRect;
-    Vec2 pointerOffset{0, 0};
-    int bottomOffset = 0;
     Ref<Object> TargetObj;
     Vec3 scaledUpSize{1.5f, 1.5f, 1};
     Vec3 scaledUpXSize{1.7f, 1.5f, 1};
@@ -47,7 +40,6 @@ public:
     bool isCanvasOffset = true;
     bool isPlaced = false;
     bool isDraging = false;
-    int z = 1;
 
     void Awake() override;
     void Start() override;
@@ -59,11 +51,6 @@ public:
     /// Enlarges the free slot of the target nearest to the item (and shrinks the one before).
     void ScaleUpClosestElement();
     static void bind(Binder<DragManager>& b);
-
-private:
-    bool playing() const;
-    /// Picks the enlargement for a small rectangle (width or height <= 150); false when large.
-    bool chooseScaleFor(const Object& target);
 };
 
 /// A place (or one slot of a place) that accepts the item of the same name.
