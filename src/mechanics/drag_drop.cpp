@@ -80,26 +80,23 @@ void DragManager::OnPointerDown(PointerEventData& e) {
                 }
 }
 
+namespace {
+bool freeSlot(Object& slot) {
+    auto* drop = slot.get<Dropitem>();
+    return drop && !drop->isplaced;
+}
+}  // namespace
+
 void DragManager::OnBeginDrag(PointerEventData&) {
     if (SeqPlaced || !playing()) return;
-    Object* target = TargetObj.get();
-    if (!target) return;
-    target->setActive(true);
-    if (target->childCount() > 0) {
-        if (object().childCount() == 0) ScaleUpClosestElement();
-        return;
-    }
-    if (target->rect() && mech::chooseEnlargement(*target, scaledUpSize, scaledUpXSize, scaledUpYSize))
-        target->setLocalScale(scaledUpSize);
+    if (Object* target = TargetObj.get())
+        mech::SlotEnlargement{closestElement, originalSize, scaledUpSize, scaledUpXSize, scaledUpYSize}.show(
+            object(), *target, freeSlot, object().childCount() == 0);
 }
 
 void DragManager::ScaleUpClosestElement() {
     if (Object* target = TargetObj.get())
-        mech::SlotEnlargement{closestElement, originalSize, scaledUpSize, scaledUpXSize, scaledUpYSize}.nearest(
-            object(), *target, [](Object& slot) {
-                auto* drop = slot.get<Dropitem>();
-                return drop && !drop->isplaced;
-            });
+        mech::SlotEnlargement{closestElement, originalSize, scaledUpSize, scaledUpXSize, scaledUpYSize}.nearest(object(), *target, freeSlot);
 }
 
 void DragManager::OnDrag(PointerEventData& e) {

@@ -126,5 +126,14 @@ void SlotEnlargement::nearest(const Object& item, Object& target, const std::fun
     closestElement = best;
 }
 
+void SlotEnlargement::show(const Object& item, Object& target, const std::function<bool(Object& slot)>& isFree, bool enlargeSlots) {
+    target.setActive(true);
+    if (target.childCount() > 0) {
+        if (enlargeSlots) nearest(item, target, isFree);
+        return;
+    }
+    if (target.rect() && chooseEnlargement(target, scaledUpSize, scaledUpXSize, scaledUpYSize)) target.setLocalScale(scaledUpSize);
+}
+
 }  // namespace mech
 }  // namespace zentle

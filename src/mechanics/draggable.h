@@ -93,6 +93,9 @@ struct SlotEnlargement {
     Vec3& scaledUpSize;
     Vec3 scaledUpXSize, scaledUpYSize;
     void nearest(const Object& item, Object& target, const std::function<bool(Object& slot)>& isFree);
+    /// The target shown as the drag begins: with slots, the nearest free one enlarged (when
+    /// enlargeSlots); without, the target itself enlarged when it is small.
+    void show(const Object& item, Object& target, const std::function<bool(Object& slot)>& isFree, bool enlargeSlots);
 };
 
 }  // namespace mech
