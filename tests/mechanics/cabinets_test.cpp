@@ -15,8 +15,7 @@ class CabinetsTest : public MechanicsFixture {
 protected:
     void SetUp() override {
         MechanicsFixture::SetUp();
-        Resources::setAssetDir(std::string(ZENTLE_TEST_FIXTURES) + "/drawers/game");
-        Resources::clearCache();
+        useFixtureAssets("drawers/game");
     }
     /// Opens the level and lets `seconds` pass (the cabinet's own timers start with the load).
     void open(int index, double seconds) {
