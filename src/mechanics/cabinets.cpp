@@ -272,23 +272,14 @@ void MultiDrawerItemDrag::bind(Binder<MultiDrawerItemDrag>& b) {
     bindItem(b);
     bindRest(b);
     b.field("isTrancsperancy", &MultiDrawerItemDrag::isTrancsperancy)
-        .field("basePiece", &MultiDrawerItemDrag::basePiece)
-        .field("scaledUpSize", &MultiDrawerItemDrag::scaledUpSize)
-        .field("scaledUpXSize", &MultiDrawerItemDrag::scaledUpXSize)
-        .field("scaledUpYSize", &MultiDrawerItemDrag::scaledUpYSize);
+        .field("basePiece", &MultiDrawerItemDrag::basePiece);
+    bindEnlargement(b);
 }
 ZENTLE_COMPONENT(MultiDrawerItemDrag)
 
 // ---- MultiDrawerItemDrop ----------------------------------------------------------------------
 
-void MultiDrawerItemDrop::OnEnable() {
-    if (!gameController) gameController = findGameController();
-    if (m_refTaken) return;
-    if (GameController* gc = gameController.get(); gc && gc->ChildReference) {
-        ref_Obj = gc->ChildReference.get();
-        m_refTaken = true;
-    }
-}
+void MultiDrawerItemDrop::OnEnable() { mech::takeItemRoot(gameController, ref_Obj, m_refTaken); }
 
 void MultiDrawerItemDrop::OnDrop(PointerEventData& e) {
     Object* item = e.pointerDrag.get();

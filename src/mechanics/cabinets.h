@@ -70,6 +70,7 @@ private:
 
 /// An item of a multi-drawer level.
 class MultiDrawerItemDrag : public DraggableItem,
+                            public TargetEnlargement,
                             public IPointerDownHandler,
                             public IPointerUpHandler,
                             public IBeginDragHandler,
@@ -81,9 +82,6 @@ public:
     bool isDrop = false;
     Ref<Object> Obj;
     Ref<Object> basePiece;
-    Vec3 scaledUpSize{1.5f, 1.5f, 1};
-    Vec3 scaledUpXSize{1.7f, 1.5f, 1};
-    Vec3 scaledUpYSize{1.5f, 1.7f, 1};
     Vec3 originalSize{1, 1, 1};
     Ref<Object> closestElement;
     bool isDragging = false;

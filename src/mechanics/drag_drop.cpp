@@ -119,10 +119,8 @@ void DragManager::OnEndDrag(PointerEventData&) {
 void DragManager::bind(Binder<DragManager>& b) {
     bindItem(b);
     bindRest(b);
-    b.field("isTrancsperancy", &DragManager::isTrancsperancy)
-        .field("scaledUpSize", &DragManager::scaledUpSize)
-        .field("scaledUpXSize", &DragManager::scaledUpXSize)
-        .field("scaledUpYSize", &DragManager::scaledUpYSize);
+    b.field("isTrancsperancy", &DragManager::isTrancsperancy);
+    bindEnlargement(b);
 }
 ZENTLE_COMPONENT(DragManager)
 

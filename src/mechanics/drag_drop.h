@@ -22,6 +22,7 @@ class GameController;
 
 /// A loose item the player drags onto the place of the same name.
 class DragManager : public DraggableItem,
+                    public TargetEnlargement,
                     public IPointerDownHandler,
                     public IPointerUpHandler,
                     public IBeginDragHandler,
@@ -32,9 +33,6 @@ public:
     bool SeqPlaced = false;
     bool isTrancsperancy = false;
     Ref<Object> TargetObj;
-    Vec3 scaledUpSize{1.5f, 1.5f, 1};
-    Vec3 scaledUpXSize{1.7f, 1.5f, 1};
-    Vec3 scaledUpYSize{1.5f, 1.7f, 1};
     Vec3 originalSize{1, 1, 1};
     Ref<Transform> closestElement;
     bool isCanvasOffset = true;

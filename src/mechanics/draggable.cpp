@@ -77,6 +77,15 @@ void DraggableItem::moveUnder(Object& holder) {
 
 namespace mech {
 
+void takeItemRoot(Ref<GameController>& gameController, Ref<Object>& ref_Obj, bool& taken) {
+    if (!gameController) gameController = findGameController();
+    if (taken) return;
+    if (GameController* gc = gameController.get(); gc && gc->ChildReference) {
+        ref_Obj = gc->ChildReference.get();
+        taken = true;
+    }
+}
+
 void settleInPlace(Object& item, const Object& place, bool firstSibling, CanvasGroup* group, GameController* gc) {
     dropSound();
     if (firstSibling) item.setAsFirstSibling();

@@ -19,6 +19,20 @@ namespace zentle {
 
 class GameController;
 
+/// How an item enlarges a small target while it is dragged (for the items that do).
+struct TargetEnlargement {
+    Vec3 scaledUpSize{1.5f, 1.5f, 1};
+    Vec3 scaledUpXSize{1.7f, 1.5f, 1};
+    Vec3 scaledUpYSize{1.5f, 1.7f, 1};
+
+    template <class B>
+    static void bindEnlargement(B& b) {
+        b.field("scaledUpSize", &TargetEnlargement::scaledUpSize)
+            .field("scaledUpXSize", &TargetEnlargement::scaledUpXSize)
+            .field("scaledUpYSize", &TargetEnlargement::scaledUpYSize);
+    }
+};
+
 class DraggableItem : public Component {
 public:
     Ref<CanvasGroup> canvasGroup;
@@ -70,6 +84,10 @@ protected:
 };
 
 namespace mech {
+
+/// A place inside a drawer takes the level's item root (where placed items go) when it first
+/// becomes active with a level running.
+void takeItemRoot(Ref<GameController>& gameController, Ref<Object>& ref_Obj, bool& taken);
 
 /// A collected item settles into a single place: the drop sound; drawn first among its siblings
 /// (firstSibling) or at the place's sibling index; the place's angle; opaque and no longer

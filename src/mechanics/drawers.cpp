@@ -118,14 +118,7 @@ ZENTLE_COMPONENT(DrawerItemDrag)
 
 // ---- DrawerItemDrop ---------------------------------------------------------------------------
 
-void DrawerItemDrop::OnEnable() {
-    if (!gameController) gameController = findGameController();
-    if (m_refTaken) return;
-    if (GameController* gc = gameController.get(); gc && gc->ChildReference) {
-        ref_Obj = gc->ChildReference.get();
-        m_refTaken = true;
-    }
-}
+void DrawerItemDrop::OnEnable() { mech::takeItemRoot(gameController, ref_Obj, m_refTaken); }
 
 void DrawerItemDrop::OnDrop(PointerEventData& e) {
     Object* dragged = e.pointerDrag.get();

@@ -91,10 +91,8 @@ void KeyDrag::OnEndDrag(PointerEventData&) {
 void KeyDrag::bind(Binder<KeyDrag>& b) {
     bindItem(b);
     bindRest(b);
-    b.field("isTrancsperancy", &KeyDrag::isTrancsperancy)
-        .field("scaledUpSize", &KeyDrag::scaledUpSize)
-        .field("scaledUpXSize", &KeyDrag::scaledUpXSize)
-        .field("scaledUpYSize", &KeyDrag::scaledUpYSize);
+    b.field("isTrancsperancy", &KeyDrag::isTrancsperancy);
+    bindEnlargement(b);
 }
 ZENTLE_COMPONENT(KeyDrag)
 

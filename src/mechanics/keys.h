@@ -25,6 +25,7 @@ class Collider2D;
 
 /// The key: dragged like a loose item, it fits only the lock of its name. It never counts.
 class KeyDrag : public DraggableItem,
+                public TargetEnlargement,
                 public IPointerDownHandler,
                 public IPointerUpHandler,
                 public IBeginDragHandler,
@@ -36,9 +37,6 @@ public:
     bool isDraging = false;
     bool isTrancsperancy = false;
     Ref<Object> TargetObj;
-    Vec3 scaledUpSize{1.5f, 1.5f, 1};
-    Vec3 scaledUpXSize{1.7f, 1.5f, 1};
-    Vec3 scaledUpYSize{1.5f, 1.7f, 1};
     bool isCanvasOffset = true;
 
     void Awake() override;
