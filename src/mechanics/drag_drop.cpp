@@ -264,32 +264,21 @@ ZENTLE_COMPONENT(CollisionDetection)
 // ---- Clear-out items --------------------------------------------------------------------------
 
 void Testingtrigger::Awake() {
-    if (!canvasGroup) canvasGroup = get<CanvasGroup>();
-    if (!canvasGroup) canvasGroup = object().add<CanvasGroup>();
-    gameController = findGameController();
+    setUpItem();
     SiblingIndex = object().siblingIndex();
-}
-
-void Testingtrigger::setLook(float alpha, bool hits) {
-    if (!canvasGroup) return;
-    canvasGroup->alpha = alpha;
-    canvasGroup->blocksRaycasts = hits;
 }
 
 void Testingtrigger::OnPointerDown(PointerEventData&) {
     pickSound();
-    setLook(0.55f, false);
-    object().setLocalScale({1.1f, 1.1f, 1.1f});
     SiblingIndex = object().siblingIndex();
-    object().setAsLastSibling();
-    object().setLocalEulerAngles({0, 0, 0});
+    pickUp(0.55f, {1.1f, 1.1f, 1.1f});
 }
 
 void Testingtrigger::OnBeginDrag(PointerEventData&) { setLook(0.5f, false); }
 
 void Testingtrigger::OnDrag(PointerEventData& e) {
     // Pushed off any edge, the top one too: it vanishes there rather than lying under the bar.
-    mech::followFinger(object(), e.position, false);
+    followCentre(e.position, false);
 }
 
 void Testingtrigger::OnPointerUp(PointerEventData&) {
@@ -309,14 +298,14 @@ void Testingtrigger::OnTriggerEnter2D(Collider2D* other) {
     if (n != "Right" && n != "Left" && n != "Top" && n != "Bottom") return;
     isTriggered = true;
     dropSound();
-    if (GameController* gc = gameController ? gameController.get() : findGameController()) {
+    if (GameController* gc = controller()) {
         gc->Taken.push_back(object().name);
         gc->SetObjs(static_cast<int>(gc->Taken.size()));
     }
     Engine::get().destroy(&object());
 }
 
-void Testingtrigger::bind(Binder<Testingtrigger>& b) { b.field("canvasGroup", &Testingtrigger::canvasGroup); }
+void Testingtrigger::bind(Binder<Testingtrigger>& b) { bindItem(b); }
 ZENTLE_COMPONENT(Testingtrigger)
 
 }  // namespace zentle

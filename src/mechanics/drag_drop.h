@@ -101,15 +101,13 @@ public:
 };
 
 /// A clear-out item: vanishes when dragged into an edge zone ("Right", "Left", "Top", "Bottom").
-class Testingtrigger : public Component,
+class Testingtrigger : public DraggableItem,
                        public IPointerDownHandler,
                        public IPointerUpHandler,
                        public IBeginDragHandler,
                        public IDragHandler,
                        public IEndDragHandler {
 public:
-    Ref<CanvasGroup> canvasGroup;
-    Ref<GameController> gameController;
     int SiblingIndex = 0;
     bool isTriggered = false;
 
@@ -121,9 +119,6 @@ public:
     void OnEndDrag(PointerEventData& e) override;
     void OnTriggerEnter2D(Collider2D* other) override;
     static void bind(Binder<Testingtrigger>& b);
-
-private:
-    void setLook(float alpha, bool hits);
 };
 
 /// The level controller of the scene's main camera (null outside the game scene).
