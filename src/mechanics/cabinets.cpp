@@ -1,4 +1,5 @@
 #include "mechanics/cabinets.h"
+#include "mechanics/mechanics_common.h"
 
 #include <algorithm>
 #include <limits>
@@ -13,8 +14,6 @@
 namespace zentle {
 
 namespace {
-constexpr float kSmallTarget = 150;
-
 Object* sectionOf(Object* root, int index) {
     return root && index >= 0 ? root->child(static_cast<size_t>(index)) : nullptr;
 }
@@ -81,7 +80,8 @@ void MultiDrawer::ItemsAnimation(int index) {
     };
     grow(drawerAt(index), true);
     grow(markerAt(index), false);
-    startNudge();
+    // One nudge loop per level: the running loop picks up the new items from the list.
+    if (!m_lastNudge.running()) startNudge();
 }
 
 void MultiDrawer::startNudge() {
@@ -191,32 +191,21 @@ ZENTLE_COMPONENT(MultiDrawer)
 // ---- MultiDrawerItemDrag ----------------------------------------------------------------------
 
 void MultiDrawerItemDrag::Awake() {
-    if (!canvasGroup) canvasGroup = get<CanvasGroup>();
-    if (!canvasGroup) canvasGroup = object().add<CanvasGroup>();
-    gameController = findGameController();
+    setUpItem();
     const std::string& n = object().name;
     if (!n.empty() && n[0] == 'T') parentIndex = 0;
     else if (!n.empty() && n[0] == 'B') parentIndex = 1;
-    Default_angle = isrotaion ? Vec3{0, 0, 0} : object().localEulerAngles();
 }
 
-bool MultiDrawerItemDrag::playing() const {
-    const GameController* gc = gameController.get();
-    return gc && gc->islvlPlaying;
-}
 bool MultiDrawerItemDrag::mayTouch() const { return MultiDrawer::canInteract && playing(); }
 
 void MultiDrawerItemDrag::OnPointerDown(PointerEventData&) {
     if (!mayTouch()) return;
-    GameController* gc = gameController.get();
+    GameController* gc = controller();
     Object& item = object();
     isDragging = true;
-    if (auto* s = SoundsManager::controller.get()) s->PickSound();
-    if (canvasGroup) {
-        canvasGroup->alpha = 0.75f;
-        canvasGroup->blocksRaycasts = false;
-    }
-    item.setLocalScale({1.1f, 1.1f, 1.1f});
+    mech::pickSound();
+    pickUp(0.75f, {1.1f, 1.1f, 1.1f}, false, false);
     Obj.reset();
     if (Object* section = sectionOf(gc->ChildReference.get(), MultiDrawer::currentIndex))
         for (Object* c : section->children())
@@ -226,57 +215,30 @@ void MultiDrawerItemDrag::OnPointerDown(PointerEventData&) {
             }
     item.setLocalEulerAngles(Default_angle);
     if (Object* parent = item.parent())
-        if (Object* grand = parent->parent()) {
-            item.setParent(grand, true);
-            item.setAsLastSibling();
-        }
+        if (Object* grand = parent->parent()) moveUnder(*grand);
 }
 
-bool MultiDrawerItemDrag::chooseScaleFor(const Object& target) {
-    const Vec2 s = target.rect() ? target.rect()->size() : Vec2{0, 0};
-    if (!(s.x <= kSmallTarget || s.y <= kSmallTarget)) return false;
-    if (s.x < s.y) scaledUpSize = scaledUpXSize;
-    else if (s.x > s.y) scaledUpSize = scaledUpYSize;
-    return true;
+namespace {
+bool freeSlot(Object& slot) {
+    auto* drop = slot.get<MultiDrawerItemDrop>();
+    return drop && !drop->hasPlaced;
 }
+}  // namespace
 
 void MultiDrawerItemDrag::OnBeginDrag(PointerEventData&) {
     if (!mayTouch()) return;
-    Object* target = Obj.get();
-    if (!target) return;
-    target->setActive(true);
-    if (target->childCount() > 0) {
-        ScaleUpClosestElement();
-        return;
-    }
-    if (target->rect() && chooseScaleFor(*target)) target->setLocalScale(scaledUpSize);
+    if (Object* target = Obj.get())
+        mech::SlotEnlargement{closestElement, originalSize, scaledUpSize, scaledUpXSize, scaledUpYSize}.show(object(), *target, freeSlot, true);
 }
 
 void MultiDrawerItemDrag::ScaleUpClosestElement() {
-    Object* target = Obj.get();
-    if (!target) return;
-    const Vec2 here = object().position().xy();
-    Object* nearest = nullptr;
-    float best = std::numeric_limits<float>::max();
-    for (Object* slot : target->children()) {
-        auto* drop = slot->get<MultiDrawerItemDrop>();
-        if (!drop || drop->hasPlaced) continue;
-        const float d = Vec2::distance(slot->position().xy(), here);
-        if (d < best) {  // first on a tie
-            best = d;
-            nearest = slot;
-        }
-    }
-    if (!nearest || nearest == closestElement.get()) return;
-    if (Object* prev = closestElement.get()) prev->setLocalScale(originalSize);
-    originalSize = nearest->localScale();
-    if (chooseScaleFor(*nearest)) nearest->setLocalScale(scaledUpSize);
-    closestElement = nearest;
+    if (Object* target = Obj.get())
+        mech::SlotEnlargement{closestElement, originalSize, scaledUpSize, scaledUpXSize, scaledUpYSize}.nearest(object(), *target, freeSlot);
 }
 
 void MultiDrawerItemDrag::OnDrag(PointerEventData& e) {
     if (!mayTouch()) return;
-    object().setPosition({e.position.x, e.position.y, object().position().z});
+    followCentre(e.position);
     if (Obj && Obj->childCount() > 0) ScaleUpClosestElement();
 }
 
@@ -299,46 +261,25 @@ void MultiDrawerItemDrag::putSilhouetteAway() {
 
 void MultiDrawerItemDrag::OnPointerUp(PointerEventData&) {
     if (!playing()) return;
-    GameController* gc = gameController.get();
-    Object& item = object();
+    GameController* gc = controller();
     isDragging = false;
-    z = -z;
-    item.setLocalEulerAngles({Default_angle.x, Default_angle.y, Default_angle.z + 10.f * static_cast<float>(z)});
-    if (canvasGroup) {
-        canvasGroup->alpha = 1;
-        canvasGroup->blocksRaycasts = true;
-    }
-    tween::scale(&item, Vec3{1, 1, 1}, 0.5f).ease("easeOutExpo");
+    letGo(true, true);
     if (!isDrop)
-        if (Object* loose = sectionOf(gc->LevelReference.get(), MultiDrawer::currentIndex)) {
-            item.setParent(loose, true);
-            item.setAsLastSibling();
-        }
+        if (Object* loose = sectionOf(gc->LevelReference.get(), MultiDrawer::currentIndex)) moveUnder(*loose);
 }
 
 void MultiDrawerItemDrag::bind(Binder<MultiDrawerItemDrag>& b) {
-    b.field("canvasGroup", &MultiDrawerItemDrag::canvasGroup)
-        .field("isrotaion", &MultiDrawerItemDrag::isrotaion)
-        .field("isTrancsperancy", &MultiDrawerItemDrag::isTrancsperancy)
-        .field("basePiece", &MultiDrawerItemDrag::basePiece)
-        .field("scaledUpSize", &MultiDrawerItemDrag::scaledUpSize)
-        .field("scaledUpXSize", &MultiDrawerItemDrag::scaledUpXSize)
-        .field("scaledUpYSize", &MultiDrawerItemDrag::scaledUpYSize)
-        .field("bottomOffset", &MultiDrawerItemDrag::bottomOffset)
-        .field("z", &MultiDrawerItemDrag::z);
+    bindItem(b);
+    bindRest(b);
+    b.field("isTrancsperancy", &MultiDrawerItemDrag::isTrancsperancy)
+        .field("basePiece", &MultiDrawerItemDrag::basePiece);
+    bindEnlargement(b);
 }
 ZENTLE_COMPONENT(MultiDrawerItemDrag)
 
 // ---- MultiDrawerItemDrop ----------------------------------------------------------------------
 
-void MultiDrawerItemDrop::OnEnable() {
-    if (!gameController) gameController = findGameController();
-    if (m_refTaken) return;
-    if (GameController* gc = gameController.get(); gc && gc->ChildReference) {
-        ref_Obj = gc->ChildReference.get();
-        m_refTaken = true;
-    }
-}
+void MultiDrawerItemDrop::OnEnable() { mech::takeItemRoot(gameController, ref_Obj, m_refTaken); }
 
 void MultiDrawerItemDrop::OnDrop(PointerEventData& e) {
     Object* item = e.pointerDrag.get();
@@ -349,12 +290,9 @@ void MultiDrawerItemDrop::OnDrop(PointerEventData& e) {
     if (!drag || !gc || !gc->islvlPlaying || !MultiDrawer::canInteract) return;
     if (drag->isDrop) return;
     drag->isDrop = true;
-    if (auto* s = SoundsManager::controller.get()) s->DropSound();
     if (!ref_Obj) ref_Obj = gc->ChildReference.get();
     if (Object* section = sectionOf(ref_Obj.get(), MultiDrawer::currentIndex)) item->setParent(section, true);
-    if (drag->canvasGroup) drag->canvasGroup->alpha = 1;
-    item->setEulerAngles(object().eulerAngles());
-    tween::move(item, object().position(), 0.8f).ease("spring");
+    mech::putInto(*item, drag->canvasGroup.get(), object(), 0.8f, std::nullopt);
 
     MultiDrawer* cabinet = MultiDrawer::Instance.get();
     if (cabinet) std::erase_if(cabinet->DisplacedObjList, [&](const Ref<Object>& o) { return !o || o.get() == item; });

@@ -9,6 +9,7 @@
 // items let go. Positions are canvas units; angles degrees about z.
 #include <vector>
 
+#include "mechanics/draggable.h"
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/object.h"
@@ -68,30 +69,22 @@ private:
 };
 
 /// An item of a multi-drawer level.
-class MultiDrawerItemDrag : public Component,
+class MultiDrawerItemDrag : public DraggableItem,
+                            public TargetEnlargement,
                             public IPointerDownHandler,
                             public IPointerUpHandler,
                             public IBeginDragHandler,
                             public IDragHandler,
                             public IEndDragHandler {
 public:
-    Ref<CanvasGroup> canvasGroup;
-    Ref<GameController> gameController;
-    bool isrotaion = true;
     bool isTrancsperancy = false;
     int parentIndex = 0;
     bool isDrop = false;
     Ref<Object> Obj;
     Ref<Object> basePiece;
-    Vec3 Default_angle{0, 0, 0};
-    Vec3 scaledUpSize{1.5f, 1.5f, 1};
-    Vec3 scaledUpXSize{1.7f, 1.5f, 1};
-    Vec3 scaledUpYSize{1.5f, 1.7f, 1};
     Vec3 originalSize{1, 1, 1};
     Ref<Object> closestElement;
     bool isDragging = false;
-    int bottomOffset = 0;
-    int z = 1;
 
     void Awake() override;
     void OnPointerDown(PointerEventData& e) override;
@@ -106,9 +99,7 @@ public:
     static void bind(Binder<MultiDrawerItemDrag>& b);
 
 private:
-    bool playing() const;
     bool mayTouch() const;
-    bool chooseScaleFor(const Object& target);
 };
 
 /// A place (or a slot of a silhouette) that takes the item of the same name.

@@ -43,29 +43,15 @@ bool isChallengeModel(int model) { return model >= 35 && model <= 39; }
 // ---- ChallengeDrag ----------------------------------------------------------------------------
 
 void ChallengeDrag::Awake() {
-    if (!canvasGroup) canvasGroup = get<CanvasGroup>();
-    if (!canvasGroup) canvasGroup = object().add<CanvasGroup>();
-    gameController = findGameController();
-    objectRect = &object();
+    setUpItem();
     rectTransform = &object();
-    if (auto* canvas = object().findInParent<Canvas>()) canvasRect = &canvas->object();
     bottomOffset = 0;
     if (isTrancsperancy)
         if (auto* img = get<Image>()) img->alphaHitTestMinimumThreshold = 0.5f;
     SiblingIndex = object().siblingIndex();
-    defaultAngle();
 }
 
-void ChallengeDrag::defaultAngle() { Default_angle = isrotaion ? Vec3{0, 0, 0} : object().localEulerAngles(); }
-
-GameController* ChallengeDrag::controller() const {
-    return gameController ? gameController.get() : findGameController();
-}
-
-bool ChallengeDrag::playing() const {
-    GameController* gc = controller();
-    return gc && gc->islvlPlaying;
-}
+void ChallengeDrag::defaultAngle() { takeRestAngle(); }
 
 bool ChallengeDrag::challengeMode() const {
     GameController* gc = controller();
@@ -105,7 +91,7 @@ void ChallengeDrag::OnPointerDown(PointerEventData& e) {
     if (!playing()) return;
     GameController* gc = controller();
     pickSound();
-    if (item.rect()) pointerOffset = item.rect()->worldToLocal(e.position);
+    grabAt(e.position);
 
     m_tackBefore = gc->sequenceTack;
     const bool wasTaken = taken(*gc, item.name);
@@ -133,13 +119,7 @@ void ChallengeDrag::OnPointerDown(PointerEventData& e) {
     }
 
     if (SeqPlaced) return;
-    if (canvasGroup) {
-        canvasGroup->alpha = 0.75f;
-        canvasGroup->blocksRaycasts = false;
-    }
-    item.setLocalScale({1.1f, 1.1f, 1.1f});
-    item.setAsLastSibling();
-    item.setLocalEulerAngles(Default_angle);
+    pickUp(0.75f, {1.1f, 1.1f, 1.1f});
 }
 
 void ChallengeDrag::OnBeginDrag(PointerEventData&) {
@@ -163,26 +143,14 @@ void ChallengeDrag::OnBeginDrag(PointerEventData&) {
 }
 
 void ChallengeDrag::OnDrag(PointerEventData& e) {
-    if (SeqPlaced || !playing()) return;
-    Object& item = object();
-    Object* canvas = canvasRect.get();
-    const auto at = canvas ? mech::clampedCanvasPoint(*canvas, item, e.position, pointerOffset) : std::nullopt;
     // A pointer that cannot be placed on the canvas leaves the item where it is.
-    if (!at) return;
-    const Vec2 want = *at;
-    // Set as a canvas position, so that it holds whatever the item's parent is (a shelf slot).
-    const Vec3 world = canvas->localToWorld().transformPoint({want.x, want.y, 0});
-    item.setPosition({world.x, world.y, item.position().z});
+    if (!SeqPlaced && playing()) followWithOffset(e.position);
 }
 
 void ChallengeDrag::OnPointerUp(PointerEventData&) {
     if (!playing() || SeqPlaced) return;
-    z = -z;
-    if (canvasGroup) {
-        canvasGroup->alpha = 1;
-        canvasGroup->blocksRaycasts = true;
-    }
-    object().setLocalScale({1, 1, 1});
+    z = -z;  // it keeps its angle
+    letGo(false, false);
     SeqPlaced = false;
     // A tap on a placed item does not move it: it stays placed and counted.
     if (m_tookOut && !m_dragging) {
@@ -245,10 +213,9 @@ void ChallengeDrag::OnEndDrag(PointerEventData&) {
 }
 
 void ChallengeDrag::bind(Binder<ChallengeDrag>& b) {
-    b.field("canvasGroup", &ChallengeDrag::canvasGroup)
-        .field("isrotaion", &ChallengeDrag::isrotaion)
-        .field("isTrancsperancy", &ChallengeDrag::isTrancsperancy)
-        .field("z", &ChallengeDrag::z)
+    bindItem(b);
+    bindRest(b);
+    b.field("isTrancsperancy", &ChallengeDrag::isTrancsperancy)
         .field("ref_object", &ChallengeDrag::ref_object)
         .op("RemovingItem", &ChallengeDrag::RemovingItem);
 }
@@ -287,11 +254,9 @@ void ChallengeDrop::CollectingObj(Object& item) {
         // A placed item leaves the sliding strip: it stays on its place when the strip scrolls.
         item.setParent(&object(), true);
     }
-    dropSound();
     item.setSiblingIndex(drag ? drag->SiblingIndex : 0);
-    item.setEulerAngles(object().eulerAngles());
-    if (auto* group = drag && drag->canvasGroup ? drag->canvasGroup.get() : item.get<CanvasGroup>()) group->alpha = 1;
-    tween::move(&item, object().position(), 0.5f).ease("spring");
+    // It keeps its touches: a placed item can be taken out again.
+    mech::putInto(item, drag && drag->canvasGroup ? drag->canvasGroup.get() : item.get<CanvasGroup>(), object(), 0.5f, std::nullopt);
     if (gc) gc->Taken.push_back(item.name);
 }
 

@@ -9,6 +9,7 @@
 // Event order on a lift after a drag: release on the item, drop on the place, end drag on the item.
 #include <string>
 
+#include "mechanics/draggable.h"
 #include "platform/component.h"
 #include "platform/object.h"
 #include "platform/ui/canvas_group.h"
@@ -22,28 +23,19 @@ class GameController;
 bool isChallengeModel(int model);
 
 /// A draggable item; a placed item can be picked up again.
-class ChallengeDrag : public Component,
+class ChallengeDrag : public DraggableItem,
                       public IPointerDownHandler,
                       public IPointerUpHandler,
                       public IBeginDragHandler,
                       public IDragHandler,
                       public IEndDragHandler {
 public:
-    Ref<CanvasGroup> canvasGroup;
-    Ref<GameController> gameController;
     int SiblingIndex = 0;
-    bool isrotaion = true;
     bool SeqPlaced = false;
     bool isTrancsperancy = false;
-    Vec3 Default_angle{0, 0, 0};
-    Ref<Transform> canvasRect;
-    Ref<Transform> objectRect;
-    Vec2 pointerOffset{0, 0};
-    int bottomOffset = 0;
     Vec3 mover_Object{0, 0, 0};
     Vec2 initialSize{0, 0};
     int n = 0;
-    int z = 1;
     Ref<Transform> rectTransform;
     Ref<Object> ref_object;
 
@@ -62,8 +54,6 @@ public:
     static void bind(Binder<ChallengeDrag>& b);
 
 private:
-    GameController* controller() const;
-    bool playing() const;
     bool challengeMode() const;
     /// The place shown while the item is dragged: in the target root, the group at the index of
     /// x's parent, and in it the child named like the item.

@@ -237,7 +237,7 @@ void CleaningTool::goHome() {
 void CleaningTool::OnBeginDrag(PointerEventData& e) {
     if (isDone) return;
     if (auto* s = SoundsManager::controller.get()) s->PickSound();
-    object().setPosition({e.position.x, e.position.y, object().position().z});
+    mech::followFinger(object(), e.position);
     // The grab offset is the finger's own place on the tool after the move. Taken from where the
     // finger first went down, a quick flick (the drag begins far from the press) would leave the
     // tool hanging that far away from the finger for the rest of the drag.
@@ -251,7 +251,7 @@ void CleaningTool::OnDrag(PointerEventData& e) {
     if (const auto at = canvasRect ? mech::clampedCanvasPoint(*canvasRect, tool, e.position, pointerOffset) : std::nullopt) {
         tool.rect()->setAnchoredPosition(*at);
     } else {
-        tool.setPosition({e.position.x, e.position.y, tool.position().z});
+        mech::followFinger(tool, e.position);
     }
     if (Image* img = ownImage()) img->raycastTarget = false;
     if (!isAlpha || !Paint) return;

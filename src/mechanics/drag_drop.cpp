@@ -20,12 +20,8 @@
 namespace zentle {
 
 namespace {
-constexpr float kSmallTarget = 150;
-
 using mech::dropSound;
 using mech::pickSound;
-
-Vec2 rectSize(const Object& o) { return o.rect() ? o.rect()->size() : Vec2{0, 0}; }
 
 // The nudge routine asks whether an item is in the player's hand.
 const bool kDragQueryInstalled = [] {
@@ -49,44 +45,28 @@ GameController* findGameController() {
 
 void DragManager::Awake() {
     (void)kDragQueryInstalled;
-    if (!canvasGroup) canvasGroup = get<CanvasGroup>();
-    if (!canvasGroup) canvasGroup = object().add<CanvasGroup>();
-    gameController = findGameController();
+    setUpItem();
     SiblingIndex = object().siblingIndex();
-    Default_angle = isrotaion ? Vec3{0, 0, 0} : object().localEulerAngles();
-    objectRect = &object();
-    if (auto* canvas = object().findInParent<Canvas>()) canvasRect = &canvas->object();
 }
 
 void DragManager::Start() {
     if (auto* info = ModelInfo::Instance.get()) isCanvasOffset = info->isCanvasOffset;
 }
 
-bool DragManager::playing() const {
-    auto* gc = gameController.get();
-    return gc && gc->islvlPlaying;
-}
-
 void DragManager::OnPointerDown(PointerEventData& e) {
     if (!playing()) return;
-    GameController* gc = gameController.get();
+    GameController* gc = controller();
     pickSound();
     isDraging = true;
     Object& item = object();
-    if (isCanvasOffset && item.rect()) pointerOffset = item.rect()->worldToLocal(e.position);
+    if (isCanvasOffset) grabAt(e.position);
     if (gc->modelInfo && gc->modelInfo->leveltype == LevelType::Sequence) {
         int number = 0;
         // An item whose name is not a number can never be next in order; it stays loose.
         if (parseItemNumber(item.name, number) && number < gc->sequenceTack) SeqPlaced = true;
     }
     if (SeqPlaced) return;
-    if (canvasGroup) {
-        canvasGroup->alpha = 0.75f;
-        canvasGroup->blocksRaycasts = false;
-    }
-    item.setLocalScale({1.1f, 1.1f, 1.1f});
-    item.setAsLastSibling();
-    item.setLocalEulerAngles(Default_angle);
+    pickUp(0.75f, {1.1f, 1.1f, 1.1f});
 
     TargetObj.reset();
     Object* group = item.parent();
@@ -100,71 +80,35 @@ void DragManager::OnPointerDown(PointerEventData& e) {
                 }
 }
 
-bool DragManager::chooseScaleFor(const Object& target) {
-    const Vec2 s = rectSize(target);
-    if (!(s.x <= kSmallTarget || s.y <= kSmallTarget)) return false;
-    if (s.x < s.y) scaledUpSize = scaledUpXSize;
-    else if (s.x > s.y) scaledUpSize = scaledUpYSize;
-    return true;
+namespace {
+bool freeSlot(Object& slot) {
+    auto* drop = slot.get<Dropitem>();
+    return drop && !drop->isplaced;
 }
+}  // namespace
 
 void DragManager::OnBeginDrag(PointerEventData&) {
     if (SeqPlaced || !playing()) return;
-    Object* target = TargetObj.get();
-    if (!target) return;
-    target->setActive(true);
-    if (target->childCount() > 0) {
-        if (object().childCount() == 0) ScaleUpClosestElement();
-        return;
-    }
-    if (target->rect() && chooseScaleFor(*target)) target->setLocalScale(scaledUpSize);
+    if (Object* target = TargetObj.get())
+        mech::SlotEnlargement{closestElement, originalSize, scaledUpSize, scaledUpXSize, scaledUpYSize}.show(
+            object(), *target, freeSlot, object().childCount() == 0);
 }
 
 void DragManager::ScaleUpClosestElement() {
-    Object* target = TargetObj.get();
-    if (!target) return;
-    const Vec2 here = object().position().xy();
-    Object* nearest = nullptr;
-    float best = std::numeric_limits<float>::max();
-    for (Object* slot : target->children()) {
-        auto* drop = slot->get<Dropitem>();
-        if (!drop || drop->isplaced) continue;
-        const float d = Vec2::distance(slot->position().xy(), here);
-        if (d < best) {  // strictly nearer: on a tie the first in child order stays
-            best = d;
-            nearest = slot;
-        }
-    }
-    if (!nearest || nearest == closestElement.get()) return;
-    if (Object* prev = closestElement.get()) prev->setLocalScale(originalSize);
-    originalSize = nearest->localScale();
-    if (chooseScaleFor(*nearest)) nearest->setLocalScale(scaledUpSize);
-    closestElement = nearest;
+    if (Object* target = TargetObj.get())
+        mech::SlotEnlargement{closestElement, originalSize, scaledUpSize, scaledUpXSize, scaledUpYSize}.nearest(object(), *target, freeSlot);
 }
 
 void DragManager::OnDrag(PointerEventData& e) {
     if (SeqPlaced || !playing()) return;
-    Object& item = object();
-    const auto at = isCanvasOffset && canvasRect ? mech::clampedCanvasPoint(*canvasRect, item, e.position, pointerOffset)
-                                                   : std::nullopt;
-    if (at) {
-        item.rect()->setAnchoredPosition(*at);
-    } else {
-        item.setPosition({e.position.x, e.position.y, item.position().z});
-    }
-    if (TargetObj && TargetObj->childCount() > 0 && item.childCount() == 0) ScaleUpClosestElement();
+    if (!isCanvasOffset || !followWithOffset(e.position)) followCentre(e.position);
+    if (TargetObj && TargetObj->childCount() > 0 && object().childCount() == 0) ScaleUpClosestElement();
 }
 
 void DragManager::OnPointerUp(PointerEventData&) {
     if (!playing() || SeqPlaced) return;
     isDraging = false;
-    z = -z;
-    object().setLocalEulerAngles({Default_angle.x, Default_angle.y, Default_angle.z + 10.0f * static_cast<float>(z)});
-    if (canvasGroup) {
-        canvasGroup->alpha = 1;
-        canvasGroup->blocksRaycasts = true;
-    }
-    tween::scale(&object(), Vec3{1, 1, 1}, 0.5f).ease("easeOutExpo");
+    letGo(true, true);
 }
 
 void DragManager::OnEndDrag(PointerEventData&) {
@@ -173,14 +117,10 @@ void DragManager::OnEndDrag(PointerEventData&) {
 }
 
 void DragManager::bind(Binder<DragManager>& b) {
-    b.field("canvasGroup", &DragManager::canvasGroup)
-        .field("isrotaion", &DragManager::isrotaion)
-        .field("isTrancsperancy", &DragManager::isTrancsperancy)
-        .field("bottomOffset", &DragManager::bottomOffset)
-        .field("scaledUpSize", &DragManager::scaledUpSize)
-        .field("scaledUpXSize", &DragManager::scaledUpXSize)
-        .field("scaledUpYSize", &DragManager::scaledUpYSize)
-        .field("z", &DragManager::z);
+    bindItem(b);
+    bindRest(b);
+    b.field("isTrancsperancy", &DragManager::isTrancsperancy);
+    bindEnlargement(b);
 }
 ZENTLE_COMPONENT(DragManager)
 
@@ -213,22 +153,12 @@ void Dropitem::OnDrop(PointerEventData& e) {
 void Dropitem::CollectingObj(Object& item) {
     if (item.name != object().name) return;
     GameController* gc = gameController ? gameController.get() : findGameController();
-    dropSound();
-    isplaced = true;
-    if (SetSibling) item.setAsFirstSibling();
-    else item.setSiblingIndex(object().siblingIndex());
-    item.setEulerAngles(object().eulerAngles());
     auto* drag = item.get<DragManager>();
-    if (auto* group = drag && drag->canvasGroup ? drag->canvasGroup.get() : item.get<CanvasGroup>()) {
-        group->alpha = 1;
-        group->blocksRaycasts = false;
-    }
+    isplaced = true;
+    mech::settleInPlace(item, object(), SetSibling, drag && drag->canvasGroup ? drag->canvasGroup.get() : item.get<CanvasGroup>(), gc);
     if (drag) drag->isPlaced = true;
     if (auto* img = get<Image>()) img->raycastTarget = false;
-    if (gc) {
-        std::erase_if(gc->DisplacedObjList, [&](const Ref<Object>& o) { return o.get() == &item || !o; });
-        gc->SetObjs(gc->Objcount + 1);
-    }
+    if (gc) gc->SetObjs(gc->Objcount + 1);
     tween::move(&item, object().position(), 0.8f).ease("spring");
 }
 
@@ -334,31 +264,21 @@ ZENTLE_COMPONENT(CollisionDetection)
 // ---- Clear-out items --------------------------------------------------------------------------
 
 void Testingtrigger::Awake() {
-    if (!canvasGroup) canvasGroup = get<CanvasGroup>();
-    if (!canvasGroup) canvasGroup = object().add<CanvasGroup>();
-    gameController = findGameController();
+    setUpItem();
     SiblingIndex = object().siblingIndex();
-}
-
-void Testingtrigger::setLook(float alpha, bool hits) {
-    if (!canvasGroup) return;
-    canvasGroup->alpha = alpha;
-    canvasGroup->blocksRaycasts = hits;
 }
 
 void Testingtrigger::OnPointerDown(PointerEventData&) {
     pickSound();
-    setLook(0.55f, false);
-    object().setLocalScale({1.1f, 1.1f, 1.1f});
     SiblingIndex = object().siblingIndex();
-    object().setAsLastSibling();
-    object().setLocalEulerAngles({0, 0, 0});
+    pickUp(0.55f, {1.1f, 1.1f, 1.1f});
 }
 
 void Testingtrigger::OnBeginDrag(PointerEventData&) { setLook(0.5f, false); }
 
 void Testingtrigger::OnDrag(PointerEventData& e) {
-    object().setPosition({e.position.x, e.position.y, object().position().z});
+    // Pushed off any edge, the top one too: it vanishes there rather than lying under the bar.
+    followCentre(e.position, false);
 }
 
 void Testingtrigger::OnPointerUp(PointerEventData&) {
@@ -378,14 +298,14 @@ void Testingtrigger::OnTriggerEnter2D(Collider2D* other) {
     if (n != "Right" && n != "Left" && n != "Top" && n != "Bottom") return;
     isTriggered = true;
     dropSound();
-    if (GameController* gc = gameController ? gameController.get() : findGameController()) {
+    if (GameController* gc = controller()) {
         gc->Taken.push_back(object().name);
         gc->SetObjs(static_cast<int>(gc->Taken.size()));
     }
     Engine::get().destroy(&object());
 }
 
-void Testingtrigger::bind(Binder<Testingtrigger>& b) { b.field("canvasGroup", &Testingtrigger::canvasGroup); }
+void Testingtrigger::bind(Binder<Testingtrigger>& b) { bindItem(b); }
 ZENTLE_COMPONENT(Testingtrigger)
 
 }  // namespace zentle

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "mechanics/draggable.h"
 #include "platform/audio_source.h"
 #include "platform/component.h"
 #include "platform/object.h"
@@ -20,34 +21,23 @@ namespace zentle {
 class GameController;
 
 /// A loose item the player drags onto the place of the same name.
-class DragManager : public Component,
+class DragManager : public DraggableItem,
+                    public TargetEnlargement,
                     public IPointerDownHandler,
                     public IPointerUpHandler,
                     public IBeginDragHandler,
                     public IDragHandler,
                     public IEndDragHandler {
 public:
-    Ref<CanvasGroup> canvasGroup;
-    Ref<GameController> gameController;
     int SiblingIndex = 0;
-    bool isrotaion = true;
     bool SeqPlaced = false;
     bool isTrancsperancy = false;
-    Vec3 Default_angle{0, 0, 0};
-    Ref<Transform> canvasRect;
-    Ref<Transform> objectRect;
-    Vec2 pointerOffset{0, 0};
-    int bottomOffset = 0;
     Ref<Object> TargetObj;
-    Vec3 scaledUpSize{1.5f, 1.5f, 1};
-    Vec3 scaledUpXSize{1.7f, 1.5f, 1};
-    Vec3 scaledUpYSize{1.5f, 1.7f, 1};
     Vec3 originalSize{1, 1, 1};
     Ref<Transform> closestElement;
     bool isCanvasOffset = true;
     bool isPlaced = false;
     bool isDraging = false;
-    int z = 1;
 
     void Awake() override;
     void Start() override;
@@ -59,11 +49,6 @@ public:
     /// Enlarges the free slot of the target nearest to the item (and shrinks the one before).
     void ScaleUpClosestElement();
     static void bind(Binder<DragManager>& b);
-
-private:
-    bool playing() const;
-    /// Picks the enlargement for a small rectangle (width or height <= 150); false when large.
-    bool chooseScaleFor(const Object& target);
 };
 
 /// A place (or one slot of a place) that accepts the item of the same name.
@@ -116,15 +101,13 @@ public:
 };
 
 /// A clear-out item: vanishes when dragged into an edge zone ("Right", "Left", "Top", "Bottom").
-class Testingtrigger : public Component,
+class Testingtrigger : public DraggableItem,
                        public IPointerDownHandler,
                        public IPointerUpHandler,
                        public IBeginDragHandler,
                        public IDragHandler,
                        public IEndDragHandler {
 public:
-    Ref<CanvasGroup> canvasGroup;
-    Ref<GameController> gameController;
     int SiblingIndex = 0;
     bool isTriggered = false;
 
@@ -136,9 +119,6 @@ public:
     void OnEndDrag(PointerEventData& e) override;
     void OnTriggerEnter2D(Collider2D* other) override;
     static void bind(Binder<Testingtrigger>& b);
-
-private:
-    void setLook(float alpha, bool hits);
 };
 
 /// The level controller of the scene's main camera (null outside the game scene).

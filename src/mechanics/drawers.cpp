@@ -56,29 +56,17 @@ ZENTLE_COMPONENT(DrawerManager)
 // ---- DrawerItemDrag ---------------------------------------------------------------------------
 
 void DrawerItemDrag::Awake() {
-    if (!canvasGroup) canvasGroup = get<CanvasGroup>();
-    if (!canvasGroup) canvasGroup = object().add<CanvasGroup>();
-    gameController = findGameController();
+    setUpItem();
     const std::string& n = object().name;
     if (!n.empty() && (n[0] == 'T' || n[0] == 'B')) parentIndex = drawerSectionOf(n);
-    Default_angle = isrotaion ? Vec3{0, 0, 0} : object().localEulerAngles();
-}
-
-bool DrawerItemDrag::playing() const {
-    const GameController* gc = gameController.get();
-    return gc && gc->islvlPlaying;
 }
 
 void DrawerItemDrag::OnPointerDown(PointerEventData&) {
     if (!playing()) return;
-    GameController* gc = gameController.get();
+    GameController* gc = controller();
     Object& item = object();
     pickSound();
-    if (canvasGroup) {
-        canvasGroup->alpha = 0.75f;
-        canvasGroup->blocksRaycasts = false;
-    }
-    item.setLocalScale({1.1f, 1.1f, 1.1f});
+    pickUp(0.75f, {1.1f, 1.1f, 1.1f}, false, false);
 
     Obj.reset();
     if (Object* section = sectionOf(gc->ChildReference.get(), parentIndex))
@@ -96,10 +84,7 @@ void DrawerItemDrag::OnPointerDown(PointerEventData&) {
     }
     // Held above every section.
     if (Object* parent = item.parent())
-        if (Object* grand = parent->parent()) {
-            item.setParent(grand, true);
-            item.setAsLastSibling();
-        }
+        if (Object* grand = parent->parent()) moveUnder(*grand);
 }
 
 void DrawerItemDrag::OnBeginDrag(PointerEventData&) {
@@ -108,8 +93,7 @@ void DrawerItemDrag::OnBeginDrag(PointerEventData&) {
 }
 
 void DrawerItemDrag::OnDrag(PointerEventData& e) {
-    if (!playing()) return;
-    object().setPosition({e.position.x, e.position.y, object().position().z});
+    if (playing()) followCentre(e.position);
 }
 
 void DrawerItemDrag::OnEndDrag(PointerEventData&) {
@@ -119,40 +103,22 @@ void DrawerItemDrag::OnEndDrag(PointerEventData&) {
 
 void DrawerItemDrag::OnPointerUp(PointerEventData&) {
     if (!playing()) return;
-    GameController* gc = gameController.get();
-    Object& item = object();
-    z = -z;
-    item.setLocalEulerAngles({Default_angle.x, Default_angle.y, Default_angle.z + 10.f * static_cast<float>(z)});
-    if (canvasGroup) {
-        canvasGroup->alpha = 1;
-        canvasGroup->blocksRaycasts = true;
-    }
-    item.setLocalScale({1, 1, 1});
+    GameController* gc = controller();
+    letGo(true, false);
     if (!isDrop)
-        if (Object* loose = sectionOf(gc->LevelReference.get(), parentIndex)) {
-            item.setParent(loose, true);
-            item.setAsLastSibling();
-        }
+        if (Object* loose = sectionOf(gc->LevelReference.get(), parentIndex)) moveUnder(*loose);
 }
 
 void DrawerItemDrag::bind(Binder<DrawerItemDrag>& b) {
-    b.field("canvasGroup", &DrawerItemDrag::canvasGroup)
-        .field("isrotaion", &DrawerItemDrag::isrotaion)
-        .field("parentIndex", &DrawerItemDrag::parentIndex)
-        .field("z", &DrawerItemDrag::z);
+    bindItem(b);
+    bindRest(b);
+    b.field("parentIndex", &DrawerItemDrag::parentIndex);
 }
 ZENTLE_COMPONENT(DrawerItemDrag)
 
 // ---- DrawerItemDrop ---------------------------------------------------------------------------
 
-void DrawerItemDrop::OnEnable() {
-    if (!gameController) gameController = findGameController();
-    if (m_refTaken) return;
-    if (GameController* gc = gameController.get(); gc && gc->ChildReference) {
-        ref_Obj = gc->ChildReference.get();
-        m_refTaken = true;
-    }
-}
+void DrawerItemDrop::OnEnable() { mech::takeItemRoot(gameController, ref_Obj, m_refTaken); }
 
 void DrawerItemDrop::OnDrop(PointerEventData& e) {
     Object* dragged = e.pointerDrag.get();
@@ -170,12 +136,9 @@ void DrawerItemDrop::collect(Object& item, DrawerItemDrag& drag) {
     if (!ref_Obj) ref_Obj = gc->ChildReference.get();
     if (std::find(gc->Taken.begin(), gc->Taken.end(), item.name) != gc->Taken.end()) return;
     drag.isDrop = true;
-    dropSound();
     if (Object* section = sectionOf(ref_Obj.get(), drawerSectionOf(item.name))) item.setParent(section, true);
-    if (drag.canvasGroup) drag.canvasGroup->alpha = 1;
-    item.setEulerAngles(object().eulerAngles());
-    tween::move(&item, object().position(), 0.5f).ease("spring");
-    if (drag.canvasGroup) drag.canvasGroup->blocksRaycasts = true;
+    // Touchable, but its drag is switched off: it no longer answers touches.
+    mech::putInto(item, drag.canvasGroup.get(), object(), 0.5f, true);
     drag.setEnabled(false);
     gc->Taken.push_back(item.name);
     gc->SetObjs(gc->Objcount + 1);

@@ -10,6 +10,7 @@
 // Positions are canvas units; angles degrees about z.
 #include <string>
 
+#include "mechanics/draggable.h"
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/object.h"
@@ -41,21 +42,16 @@ private:
 };
 
 /// A loose item of a drawer level.
-class DrawerItemDrag : public Component,
+class DrawerItemDrag : public DraggableItem,
                        public IPointerDownHandler,
                        public IPointerUpHandler,
                        public IBeginDragHandler,
                        public IDragHandler,
                        public IEndDragHandler {
 public:
-    Ref<CanvasGroup> canvasGroup;
-    Ref<GameController> gameController;
-    bool isrotaion = true;
     int parentIndex = 2;
     bool isDrop = false;
     Ref<Object> Obj;
-    Vec3 Default_angle{0, 0, 0};
-    int z = 1;
 
     void Awake() override;
     void OnPointerDown(PointerEventData& e) override;
@@ -64,9 +60,6 @@ public:
     void OnPointerUp(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
     static void bind(Binder<DrawerItemDrag>& b);
-
-private:
-    bool playing() const;
 };
 
 /// A place inside a drawer that takes the item of the same name.

@@ -44,40 +44,24 @@ void applyTransparency(Component& c, bool on) {
 // ---- KeyDrag ----------------------------------------------------------------------------------
 
 void KeyDrag::Awake() {
-    if (!canvasGroup) canvasGroup = get<CanvasGroup>();
-    if (!canvasGroup) canvasGroup = object().add<CanvasGroup>();
-    gameController = findGameController();
+    setUpItem();
     SiblingIndex = object().siblingIndex();
-    Default_angle = isrotaion ? Vec3{0, 0, 0} : object().localEulerAngles();
-    objectRect = &object();
-    if (auto* canvas = object().findInParent<Canvas>()) canvasRect = &canvas->object();
     if (auto* info = ModelInfo::Instance.get()) isCanvasOffset = info->isCanvasOffset;
     applyTransparency(*this, isTrancsperancy);
 }
 
-bool KeyDrag::playing() const {
-    auto* gc = gameController.get();
-    return gc && gc->islvlPlaying;
-}
-
 void KeyDrag::OnPointerDown(PointerEventData& e) {
     if (!playing()) return;
-    GameController* gc = gameController.get();
+    GameController* gc = controller();
     pickSound();
     Object& key = object();
-    if (isCanvasOffset && key.rect()) pointerOffset = key.rect()->worldToLocal(e.position);
+    if (isCanvasOffset) grabAt(e.position);
     if (gc->modelInfo && gc->modelInfo->leveltype == LevelType::Sequence) {
         int number = 0;
         if (parseItemNumber(key.name, number) && number < gc->sequenceTack) SeqPlaced = true;
     }
     if (SeqPlaced) return;
-    if (canvasGroup) {
-        canvasGroup->alpha = 0.75f;
-        canvasGroup->blocksRaycasts = false;
-    }
-    key.setLocalScale({1.1f, 1.1f, 1.1f});
-    key.setAsLastSibling();
-    key.setLocalEulerAngles(Default_angle);
+    pickUp(0.75f, {1.1f, 1.1f, 1.1f});
     TargetObj = childOf(childOf(childOf(levelOf(*this, gc), 3), 0), 0);
 }
 
@@ -89,25 +73,12 @@ void KeyDrag::OnBeginDrag(PointerEventData&) {
 
 void KeyDrag::OnDrag(PointerEventData& e) {
     if (SeqPlaced || !playing()) return;
-    Object& key = object();
-    const auto at = isCanvasOffset && canvasRect ? mech::clampedCanvasPoint(*canvasRect, key, e.position, pointerOffset)
-                                                   : std::nullopt;
-    if (at) {
-        key.rect()->setAnchoredPosition(*at);
-    } else {
-        key.setPosition({e.position.x, e.position.y, key.position().z});
-    }
+    if (!isCanvasOffset || !followWithOffset(e.position)) followCentre(e.position);
 }
 
 void KeyDrag::OnPointerUp(PointerEventData&) {
     if (!playing() || SeqPlaced) return;
-    z = -z;
-    object().setLocalEulerAngles({Default_angle.x, Default_angle.y, Default_angle.z + 10.0f * static_cast<float>(z)});
-    if (canvasGroup) {
-        canvasGroup->alpha = 1;
-        canvasGroup->blocksRaycasts = true;
-    }
-    object().setLocalScale({1, 1, 1});
+    letGo(true, false);
     SeqPlaced = false;
 }
 
@@ -118,14 +89,10 @@ void KeyDrag::OnEndDrag(PointerEventData&) {
 }
 
 void KeyDrag::bind(Binder<KeyDrag>& b) {
-    b.field("canvasGroup", &KeyDrag::canvasGroup)
-        .field("isrotaion", &KeyDrag::isrotaion)
-        .field("isTrancsperancy", &KeyDrag::isTrancsperancy)
-        .field("bottomOffset", &KeyDrag::bottomOffset)
-        .field("scaledUpSize", &KeyDrag::scaledUpSize)
-        .field("scaledUpXSize", &KeyDrag::scaledUpXSize)
-        .field("scaledUpYSize", &KeyDrag::scaledUpYSize)
-        .field("z", &KeyDrag::z);
+    bindItem(b);
+    bindRest(b);
+    b.field("isTrancsperancy", &KeyDrag::isTrancsperancy);
+    bindEnlargement(b);
 }
 ZENTLE_COMPONENT(KeyDrag)
 
@@ -164,18 +131,10 @@ void KeyDrop::OnDrop(PointerEventData& e) {
 void KeyDrop::CollectingObj(Object& item) {
     if (item.name != object().name) return;
     GameController* gc = gameController ? gameController.get() : findGameController();
-    dropSound();
     isplaced = true;
-    if (SetSibling) item.setAsFirstSibling();
-    else item.setSiblingIndex(object().siblingIndex());
-    item.setEulerAngles(object().eulerAngles());
     auto* drag = item.get<KeyDrag>();
     CanvasGroup* group = drag && drag->canvasGroup ? drag->canvasGroup.get() : item.get<CanvasGroup>();
-    if (group) {
-        group->alpha = 1;
-        group->blocksRaycasts = false;
-    }
-    if (gc) std::erase_if(gc->DisplacedObjList, [&](const Ref<Object>& o) { return o.get() == &item || !o; });
+    mech::settleInPlace(item, object(), SetSibling, group, gc);
     tween::move(&item, object().position(), 0.5f).ease("spring");
     // The key vanishes into the lock.
     if (group) group->alpha = 0;

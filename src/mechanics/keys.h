@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "mechanics/draggable.h"
 #include "platform/component.h"
 #include "platform/object.h"
 #include "platform/ui/canvas_group.h"
@@ -23,31 +24,20 @@ class GameController;
 class Collider2D;
 
 /// The key: dragged like a loose item, it fits only the lock of its name. It never counts.
-class KeyDrag : public Component,
+class KeyDrag : public DraggableItem,
+                public TargetEnlargement,
                 public IPointerDownHandler,
                 public IPointerUpHandler,
                 public IBeginDragHandler,
                 public IDragHandler,
                 public IEndDragHandler {
 public:
-    Ref<CanvasGroup> canvasGroup;
-    Ref<GameController> gameController;
     int SiblingIndex = 0;
-    bool isrotaion = true;
     bool SeqPlaced = false;
     bool isDraging = false;
     bool isTrancsperancy = false;
-    Vec3 Default_angle{0, 0, 0};
-    Ref<Transform> canvasRect;
-    Ref<Transform> objectRect;
-    Vec2 pointerOffset{0, 0};
-    int bottomOffset = 0;
     Ref<Object> TargetObj;
-    Vec3 scaledUpSize{1.5f, 1.5f, 1};
-    Vec3 scaledUpXSize{1.7f, 1.5f, 1};
-    Vec3 scaledUpYSize{1.5f, 1.7f, 1};
     bool isCanvasOffset = true;
-    int z = 1;
 
     void Awake() override;
     void OnPointerDown(PointerEventData& e) override;
@@ -56,9 +46,6 @@ public:
     void OnPointerUp(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
     static void bind(Binder<KeyDrag>& b);
-
-private:
-    bool playing() const;
 };
 
 /// The lock: takes the key of its name, swallows it and shows the key-in-lock picture; 1.5 s

@@ -10,6 +10,12 @@
 
 #include "level/model_info.h"
 #include "mechanics/drag_drop.h"
+#include "mechanics/wiping.h"
+#include "mechanics/scrubbing.h"
+#include "mechanics/drawers.h"
+#include "mechanics/cleaning.h"
+#include "mechanics/cabinets.h"
+#include "mechanics/sorting.h"
 #include "level/game_controller.h"
 #include "level/level_verbs.h"
 #include "mechanics/level_picture.h"
@@ -51,15 +57,22 @@ void include(Rect& r, bool& any, const Object& o) {
     }
 }
 
+/// The sorting levels keep receivers or their items at child 1, in sight.
+bool isFurniture(Object& targets) {
+    for (Component* c : targets.findAllInChildren<Component>(true))
+        if (dynamic_cast<DropSorting*>(c) || dynamic_cast<ContainerDrop*>(c) || dynamic_cast<GarbageDrop*>(c) ||
+            dynamic_cast<SameItemSort::ItemDrop*>(c) || dynamic_cast<DragSorting*>(c) || dynamic_cast<ItemDrag*>(c) ||
+            dynamic_cast<GarbageDrag*>(c) || dynamic_cast<SameItemSort::ItemDrag*>(c))
+            return true;
+    return false;
+}
+
 /// Puts every item where its target is, at the target's angle and scale 1; like items share out
-/// the slots of their target in slot order. Clear-out items are gone in a solved level. Returns
-/// the canvas rectangle the placed items cover (empty when none was placed).
-Rect solve(Object& level) {
-    Rect covered{};
-    bool any = false;
+/// the slots of their target in slot order. Clear-out items are gone in a solved level.
+void placeItems(Object& level) {
     Object* items = level.child(0);
     Object* targets = level.child(1);
-    if (!items) return covered;
+    if (!items) return;
     std::map<Object*, size_t> slotsUsed;
     for (Object* group : items->children()) {
         Object* tg = targets ? targets->child(static_cast<size_t>(group->siblingIndex())) : nullptr;
@@ -85,11 +98,11 @@ Rect solve(Object& level) {
             }
             item->setPosition(place->position());
             item->setEulerAngles(place->eulerAngles());
-            include(covered, any, *item);
         }
     }
-    if (targets) targets->setActive(false);
-    return covered;
+    // The places' shadows are hidden; a target root that is furniture (baskets, rows, boxes,
+    // bins: what the sorting levels put things into) stays.
+    if (targets && !isFurniture(*targets)) targets->setActive(false);
 }
 
 /// The part of the canvas picture with the output's shape around where the items were put (focus,
@@ -284,11 +297,8 @@ ScriptResult renderStatic(int model, int w, int h, const std::string& file, Scri
         if (level->rect()) level->rect()->setAnchoredPosition({0, 0});
         else level->setLocalPosition({0, 0, 0});
         if (auto* info = level->get<ModelInfo>()) bg->color = info->Bg_Color;
-        // Mechanics that hide the level behind a first stage (a lock, turned pieces) show it solved.
-        for (Component* comp : level->findAllInChildren<Component>(true))
-            if (comp->type().op("SolvedLook")) comp->call("SolvedLook");
-        const Rect placed = solve(*level);
-        for (const levelpicture::SolvedLook& look : levelpicture::solvedLooks()) look(*level);
+        levelpicture::arrangeSolved(*level);
+        const Rect placed = levelpicture::focusOf(*level);
         const PixelImage full = renderTiled(*zoom, dynamic_cast<HeadlessHost*>(&host));
         if (full.width <= 0) {
             error = "render-level: the offscreen renderer gave no picture (see the log)";
@@ -314,17 +324,6 @@ ScriptResult renderLevel(ScriptCall& c) {
     parseWhole(c.args[1], w);
     parseWhole(c.args[2], h);
     return renderStatic(model, w, h, fileArgument(c.rest), c.host);
-}
-
-/// Grows r over the screen rectangles of the level's items (the item root's groups' children).
-Rect itemsArea(Object& level) {
-    Rect r{};
-    bool any = false;
-    if (Object* items = level.child(0))
-        for (Object* group : items->children())
-            for (Object* item : group->children())
-                if (item->activeInHierarchy() && std::fabs(item->lossyScale().x) > 0.1f) include(r, any, *item);
-    return r;
 }
 
 /// "render-played M W1 H1 FILE1 [W2 H2 FILE2]": opens level M in the game scene, plays it to its end
@@ -366,7 +365,7 @@ ScriptResult renderPlayed(ScriptCall& c) {
         for (Object* r : s->roots())
             if (r != levelRoot && !r->findInChildren<Camera>(true)) r->setActive(false);
     for (Dropitem* d : level->findAllInChildren<Dropitem>()) d->object().setActive(false);
-    const Rect focus = itemsArea(*level);
+    const Rect focus = levelpicture::focusOf(*level);
     const PixelImage frame = headless->renderFrame();
     // The canvas part of the frame (the frame may be letterboxed).
     const Letterbox lb = Letterbox::fit(frame.width, frame.height);
@@ -428,6 +427,35 @@ bool addSolvedLook(SolvedLook step) {
     return true;
 }
 const std::vector<SolvedLook>& solvedLooks() { return registry(); }
+
+void arrangeSolved(Object& level) {
+    // Mechanics that hide the level behind a first stage (a lock, turned pieces) show it solved.
+    for (Component* comp : level.findAllInChildren<Component>(true))
+        if (comp->type().op("SolvedLook")) comp->call("SolvedLook");
+    placeItems(level);
+    for (const SolvedLook& look : solvedLooks()) look(level);
+}
+
+Rect focusOf(Object& level) {
+    Rect r{};
+    bool any = false;
+    auto take = [&](Object* o) {
+        if (o && !o->pendingDestroy()) include(r, any, *o);
+    };
+    for (Component* c : level.findAllInChildren<Component>(true)) {
+        Object& o = c->object();
+        // The places (shown or not): where the level's things belong.
+        const bool place = dynamic_cast<IDropHandler*>(c) && !dynamic_cast<IDragHandler*>(c);
+        // What was put there, as long as it is still to be seen.
+        const bool shownItem = dynamic_cast<IDragHandler*>(c) && o.activeInHierarchy() && std::fabs(o.lossyScale().x) > 0.1f &&
+                               !o.get<CleaningTool>();
+        if (place || shownItem || o.get<TexturePainter>() || o.get<FootPrintCleaning::CleaningStains>() || o.get<ButtonScript>()) take(&o);
+        if (auto* d = dynamic_cast<DrawerManager*>(c)) take(d->Drawer.get());
+        if (auto* m = dynamic_cast<MultiDrawer*>(c))
+            for (auto& body : m->drawers) take(body.get());
+    }
+    return any ? r : Rect{};
+}
 }  // namespace levelpicture
 
 }  // namespace zentle

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
+#include "level/game_controller.h"
 #include "menus/sounds_manager.h"
 #include "platform/object.h"
+#include "platform/ui/canvas.h"
 
 namespace zentle::mech {
 
@@ -16,7 +19,40 @@ void dropSound() {
     if (auto* s = SoundsManager::controller.get()) s->DropSound();
 }
 
-std::optional<Vec2> clampedCanvasPoint(const Object& canvas, const Object& item, Vec2 pointer, Vec2 pointerOffset) {
+namespace {
+
+/// The lowest edge (world y) of the level's bar across the top of the screen: the coin counter,
+/// the progress bar and the hint button with what they hold, as far as they lie in the top
+/// quarter of the canvas. Nothing is drawn above them, so an item left under them could be
+/// neither seen nor picked up.
+std::optional<float> hudBottom(const Object& canvas, const Object& item) {
+    const GameController* gc = GameController::Instance.get();
+    const Object* level = gc ? gc->CurrentLevel.get() : nullptr;
+    if (!level || !item.isChildOf(level) || !canvas.rect()) return std::nullopt;
+    Vec3 k[4];
+    canvas.rect()->worldCorners(k);
+    const float top = std::max({k[0].y, k[1].y, k[2].y, k[3].y}), bottom = std::min({k[0].y, k[1].y, k[2].y, k[3].y});
+    const float band = top - (top - bottom) / 4;
+    std::optional<float> lowest;
+    std::function<void(const Object*)> take = [&](const Object* o) {
+        if (!o || !o->activeInHierarchy()) return;
+        if (o->rect()) {
+            Vec3 c[4];
+            o->rect()->worldCorners(c);
+            const float low = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
+            if (low >= band && (!lowest || low < *lowest)) lowest = low;
+        }
+        for (const Object* child : o->children()) take(child);
+    };
+    take(gc->CoinCounter.get());
+    take(gc->Progressbar.get());
+    take(gc->HintBtn.get());
+    return lowest;
+}
+
+}  // namespace
+
+std::optional<Vec2> clampedCanvasPoint(const Object& canvas, const Object& item, Vec2 pointer, Vec2 pointerOffset, bool belowBar) {
     if (!canvas.rect() || !item.rect()) return std::nullopt;
     const Vec2 local = canvas.rect()->worldToLocal(pointer);
     if (!std::isfinite(local.x) || !std::isfinite(local.y)) return std::nullopt;
@@ -24,7 +60,26 @@ std::optional<Vec2> clampedCanvasPoint(const Object& canvas, const Object& item,
     const Vec2 itemSize = item.rect()->size();
     // An item larger than the canvas is centred on it rather than clamped to an empty range.
     const float hx = std::max(0.f, (canvasSize.x - itemSize.x) / 2), hy = std::max(0.f, (canvasSize.y - itemSize.y) / 2);
-    return Vec2{std::clamp(local.x - pointerOffset.x, -hx, hx), std::clamp(local.y - pointerOffset.y, -hy, hy)};
+    float top = hy;
+    // A level's item stays below the bar across the top.
+    if (const auto bar = belowBar ? hudBottom(canvas, item) : std::nullopt) {
+        const float below = canvas.rect()->worldToLocal({0, *bar}).y - itemSize.y / 2;
+        if (std::isfinite(below)) top = std::clamp(below, -hy, hy);
+    }
+    return Vec2{std::clamp(local.x - pointerOffset.x, -hx, hx), std::clamp(local.y - pointerOffset.y, -hy, top)};
+}
+
+void followFinger(Object& item, Vec2 pointer, bool belowBar) {
+    const auto* canvas = item.findInParent<Canvas>();
+    const Object* holder = canvas ? &canvas->object() : nullptr;
+    if (holder == &item) holder = nullptr;
+    if (const auto at = holder ? clampedCanvasPoint(*holder, item, pointer, {0, 0}, belowBar) : std::nullopt) {
+        const Vec3 world = holder->localToWorld().transformPoint({at->x, at->y, 0});
+        item.setPosition({world.x, world.y, item.position().z});
+        return;
+    }
+    // No canvas to keep it on: the finger's point, as long as it is a point at all.
+    if (std::isfinite(pointer.x) && std::isfinite(pointer.y)) item.setPosition({pointer.x, pointer.y, item.position().z});
 }
 
 }  // namespace zentle::mech

@@ -16,8 +16,16 @@ void dropSound();
 
 /// The point in the canvas's own coordinates (centre origin) where an item of itemSize goes so
 /// that the place it was grabbed (pointerOffset, item coordinates) stays under the finger, moved
-/// as little as needed to keep the whole item on the canvas. nullopt without rectangles.
-std::optional<Vec2> clampedCanvasPoint(const Object& canvas, const Object& item, Vec2 pointer, Vec2 pointerOffset);
+/// as little as needed to keep the whole item on the canvas, and (belowBar, for an item of the
+/// level being played) below the bar across the top of the screen, which would hide it and take
+/// its touches. nullopt without rectangles.
+std::optional<Vec2> clampedCanvasPoint(const Object& canvas, const Object& item, Vec2 pointer, Vec2 pointerOffset,
+                                       bool belowBar = true);
+
+/// Puts the item's centre under the finger, moved as little as needed to keep the whole item on
+/// the canvas that holds it (and below the bar, as above): a finger far off the screen never
+/// takes an item out of reach.
+void followFinger(Object& item, Vec2 pointer, bool belowBar = true);
 
 }  // namespace mech
 }  // namespace zentle

@@ -38,7 +38,11 @@ int numberOf(const Object& o) {
     return v;
 }
 
+// Well on the screen: an item of a sliding strip this close to a side is scrolled nearer the
+// middle first.
 bool onScreen(Vec2 p) { return p.x >= kMargin && p.x <= 1080 - kMargin && p.y >= 0 && p.y <= 1920; }
+// Anywhere on the screen: where a finger can take hold of an item.
+bool onCanvas(Vec2 p) { return p.x >= 0 && p.x <= 1080 && p.y >= 0 && p.y <= 1920; }
 
 /// Drags the strip so that the item comes towards the middle of the screen; false when no free
 /// point of the strip takes a drag.
@@ -110,7 +114,7 @@ bool placeChallengeItems(Player& player, GameController& gc) {
         if (!item) continue;
         auto from = grabPoint(*item, pressTaker);
         auto to = screenCentreOf(*place);
-        if (!from || !to || !onScreen(*from)) continue;
+        if (!from || !to || !onCanvas(*from)) continue;
         player.drag(*from, *to);
         moved = true;
     }

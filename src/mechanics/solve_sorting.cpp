@@ -36,11 +36,15 @@ bool dragOnto(Player& p, Handle<Object>& item, Object& place, Vec2 offset = {0, 
     if (!item) return false;
     auto from = grabPoint(*item, dragTaker);
     std::optional<Vec2> to;
-    if (offset.x != 0 || offset.y != 0) {
-        if (auto c = screenCentreOf(place)) to = *c + offset;
-    } else {
-        to = grabPoint(place, dropTaker);
-    }
+    auto reaches = [&](Vec2 q) {
+        for (Object* t = dropTaker(q); t; t = t->parent())
+            if (t == &place) return true;
+        return false;
+    };
+    if (offset.x != 0 || offset.y != 0)
+        if (auto c = screenCentreOf(place); c && reaches(*c + offset)) to = *c + offset;
+    // Things left lying on the place take the drop where they lie: aim beside them.
+    if (!to) to = grabPoint(place, dropTaker);
     if (!from || !to) return false;
     p.drag(*from, *to);
     return true;
@@ -86,6 +90,30 @@ bool binGarbage(Player& p, GameController& gc) {
     return moved;
 }
 
+bool emptyADuplicateBox(Player& p, const std::vector<ContainerDrop*>& boxes) {
+    ContainerDrop* spare = nullptr;
+    for (ContainerDrop* a : boxes)
+        for (ContainerDrop* b : boxes)
+            if (a != b && a->object().name == b->object().name && a->object().name != "Empty" &&
+                (!spare || a->object().childCount() < spare->object().childCount()))
+                spare = a;
+    if (!spare) return false;
+    bool moved = false;
+    std::vector<Handle<Object>> inside;
+    for (Object* c : spare->object().children())
+        if (c->get<ItemDrag>()) inside.emplace_back(c);
+    for (size_t i = 0; i < inside.size(); ++i) {
+        Handle<Object>& item = inside[i];
+        if (!item || p.outOfTime()) continue;
+        p.waitFor([&] { return !item || still(*item); }, 2.f);
+        auto from = item ? grabPoint(*item, dragTaker) : std::nullopt;
+        if (!from) continue;
+        p.drag(*from, {220.f + 160.f * float(i % 5), 420.f + 140.f * float(i / 5)});
+        moved = true;
+    }
+    return moved;
+}
+
 bool fillContainers(Player& p, GameController& gc) {
     Object& level = *gc.CurrentLevel;
     std::vector<ContainerDrop*> boxes = level.findAllInChildren<ContainerDrop>();
@@ -104,7 +132,12 @@ bool fillContainers(Player& p, GameController& gc) {
                     box = b;
                     break;
                 }
-        if (!box) continue;
+        if (!box) {
+            // Every box has a kind and two share one (a player's mix-up): empty the smaller of
+            // the two onto the floor, so that it takes a kind again.
+            moved |= emptyADuplicateBox(p, boxes);
+            break;
+        }
         // Spread the items over the box, well within its boundary.
         const float r = std::min(60.f, float(box->boundary) * 0.4f);
         const Vec2 spots[] = {{-r, r}, {r, r}, {-r, -r}, {r, -r}, {0, 0}};
@@ -135,6 +168,24 @@ bool fillRows(Player& p, GameController& gc) {
         if (kind.empty())
             for (auto& [name, n] : loose)
                 if (kind.empty() || n > loose[kind]) kind = name;
+        // A row whose kind has too few loose items left (the rest were put in another row) is
+        // cleared out onto the floor, so that it can start again with a kind that fits.
+        size_t free = 0;
+        for (size_t s = 0; s < places; ++s)
+            if (auto* d = row->child(s) ? row->child(s)->get<SameItemSort::ItemDrop>() : nullptr; d && !d->isDrop) ++free;
+        if (row->childCount() > places && free > 0 && size_t(loose[kind]) < free) {
+            std::vector<Handle<Object>> placed;
+            for (size_t i = places; i < row->childCount(); ++i) placed.emplace_back(row->child(i));
+            for (size_t i = 0; i < placed.size(); ++i) {
+                Handle<Object>& item = placed[i];
+                p.waitFor([&] { return !item || !tween::isRunning(item.get()); }, 2.f);
+                if (auto from = item ? grabPoint(*item, pressTaker) : std::nullopt) {
+                    p.drag(*from, {300.f + 160.f * float(i % 4), 300.f + 120.f * float(i / 4)});
+                    moved = true;
+                }
+            }
+            break;  // the rows changed; look again next time
+        }
         // Items of other kinds in the row go back out.
         for (size_t i = places; i < row->childCount(); ++i) {
             Handle<Object> stray(row->child(i));

@@ -19,53 +19,15 @@ namespace zentle {
 
 namespace {
 
-void pickSound() {
-    if (auto* s = SoundsManager::controller.get()) s->PickSound();
-}
-void dropSound() {
-    if (auto* s = SoundsManager::controller.get()) s->DropSound();
-}
+using mech::dropSound;
+using mech::pickSound;
 
 GameController* controllerOf(const Ref<GameController>& gc) { return gc ? gc.get() : findGameController(); }
-
-bool isPlaying(const Ref<GameController>& gc) {
-    GameController* c = controllerOf(gc);
-    return c && c->islvlPlaying;
-}
-
-void setLook(const Ref<CanvasGroup>& group, float alpha, bool hits) {
-    if (CanvasGroup* g = group.get()) {
-        g->alpha = alpha;
-        g->blocksRaycasts = hits;
-    }
-}
-
-CanvasGroup* groupOf(Object& o) {
-    if (auto* g = o.get<CanvasGroup>()) return g;
-    return o.add<CanvasGroup>();
-}
-
-Object* canvasOf(Object& o) {
-    auto* canvas = o.findInParent<Canvas>();
-    return canvas ? &canvas->object() : nullptr;
-}
 
 // Pixels below half opacity let touches through.
 void seeThrough(Object& o, bool on) {
     if (!on) return;
     if (auto* img = o.get<Image>()) img->alphaHitTestMinimumThreshold = 0.5f;
-}
-
-Vec2 grabOffset(Object& item, Vec2 pointer) { return item.rect() ? item.rect()->worldToLocal(pointer) : Vec2{0, 0}; }
-
-/// The shared clamped canvas drag: the pointer in the canvas rectangle minus the grab offset,
-/// each axis kept within +-(canvas size - item size) / 2. The place is set in the canvas's frame
-/// (not the parent's anchors), so an item inside a row or a bin follows the finger too.
-void clampedCanvasDrag(Object& item, Object* canvas, Vec2 pointerOffset, Vec2 pointer) {
-    const auto at = canvas ? mech::clampedCanvasPoint(*canvas, item, pointer, pointerOffset) : std::nullopt;
-    if (!at) return;
-    const Vec3 world = canvas->localToWorld().transformPoint({at->x, at->y, 0});
-    item.setPosition({world.x, world.y, item.position().z});
 }
 
 // The z component of the rotation quaternion of Euler angles applied z, then x, then y.
@@ -83,29 +45,20 @@ float worldDistance(const Object& a, const Object& b) { return Vec2::distance(a.
 // ---- DragSorting --------------------------------------------------------------------------------
 
 void DragSorting::Awake() {
-    if (!canvasGroup) canvasGroup = groupOf(object());
-    gameController = findGameController();
+    setUpItem();
     SiblingIndex = object().siblingIndex();
-    Default_angle = isrotaion ? Vec3{0, 0, 0} : object().localEulerAngles();
-    objectRect = &object();
-    canvasRect = canvasOf(object());
     seeThrough(object(), isTrancsperancy);
 }
-
-bool DragSorting::playing() const { return isPlaying(gameController); }
 
 void DragSorting::OnPointerDown(PointerEventData& e) {
     if (!playing()) return;
     Object& item = object();
     pickSound();
-    pointerOffset = grabOffset(item, e.position);
-    setLook(canvasGroup, 0.75f, false);
-    item.setLocalScale({1.1f, 1.1f, 1.1f});
-    item.setAsLastSibling();
-    item.setLocalEulerAngles(Default_angle);
+    grabAt(e.position);
+    pickUp(0.75f, {1.1f, 1.1f, 1.1f});
     if (item.name != "Placed") return;
     // Sorted before: it leaves its area and takes its own name back from the item root.
-    GameController* gc = controllerOf(gameController);
+    GameController* gc = controller();
     Object* root = gc ? gc->ChildReference.get() : nullptr;
     Object* group = root && item.parent() ? root->child(static_cast<size_t>(item.parent()->siblingIndex())) : nullptr;
     Object* bearer = group ? group->child(static_cast<size_t>(SiblingIndex)) : nullptr;
@@ -124,25 +77,24 @@ void DragSorting::OnBeginDrag(PointerEventData&) {
 }
 
 void DragSorting::OnDrag(PointerEventData& e) {
-    if (playing()) clampedCanvasDrag(object(), canvasRect.get(), pointerOffset, e.position);
+    if (playing()) followWithOffset(e.position);
 }
 
 void DragSorting::OnEndDrag(PointerEventData&) { isdragging = false; }
 
 void DragSorting::OnPointerUp(PointerEventData&) {
-    if (!playing()) return;
-    z = -z;
-    object().setLocalEulerAngles({Default_angle.x, Default_angle.y, Default_angle.z + 10.0f * float(z)});
-    setLook(canvasGroup, 1, true);
-    object().setLocalScale({1, 1, 1});
+    if (playing()) letGo(true, false);
+}
+
+void DragSorting::OnDrop(PointerEventData& e) {
+    if (object().name != "Placed" || e.pointerDrag.get() == &object()) return;
+    if (DropSorting* area = m_area.get()) area->OnDrop(e);
 }
 
 void DragSorting::bind(Binder<DragSorting>& b) {
-    b.field("canvasGroup", &DragSorting::canvasGroup)
-        .field("isrotaion", &DragSorting::isrotaion)
-        .field("isTrancsperancy", &DragSorting::isTrancsperancy)
-        .field("bottomOffset", &DragSorting::bottomOffset)
-        .field("z", &DragSorting::z);
+    bindItem(b);
+    bindRest(b);
+    b.field("isTrancsperancy", &DragSorting::isTrancsperancy);
 }
 ZENTLE_COMPONENT(DragSorting)
 
@@ -159,11 +111,16 @@ void DropSorting::OnDrop(PointerEventData& e) {
     dropSound();
     item->setEulerAngles(object().eulerAngles());
     item->setAsFirstSibling();
-    if (auto* drag = item->get<DragSorting>()) setLook(drag->canvasGroup, 1, true);
+    auto* drag = item->get<DragSorting>();
+    if (drag && drag->canvasGroup) {
+        drag->canvasGroup->alpha = 1;
+        drag->canvasGroup->blocksRaycasts = true;
+    }
     tween::move(item, object().position(), 0.5f).ease("spring");
     GameController* gc = controllerOf(gameController);
     if (gc) gc->Taken.push_back(item->name);
     item->name = "Placed";
+    if (drag) drag->m_area = this;
     if (gc) gc->SetObjs(static_cast<int>(gc->Taken.size()));
 }
 
@@ -175,19 +132,15 @@ ZENTLE_COMPONENT(DropSorting)
 namespace SameItemSort {
 
 void ItemDrag::Awake() {
-    gameController = findGameController();
-    if (!canvasGroup) canvasGroup = groupOf(object());
+    setUpItem();
     if (!itemContainer && Engine::current()) itemContainer = Engine::get().find("Item Container");
-    objectRect = &object();
-    canvasRect = canvasOf(object());
 }
 
 void ItemDrag::OnBeginDrag(PointerEventData& e) {
     Object& item = object();
     pickSound();
-    pointerOffset = grabOffset(item, e.position);
-    item.setLocalScale({1.1f, 1.1f, item.localScale().z});
-    setLook(canvasGroup, 0.75f, false);
+    grabAt(e.position);
+    pickUp(0.75f, {1.1f, 1.1f, item.localScale().z}, false, false);
     Object* row = item.parent();
     if (isPlaced) {
         isPlaced = false;
@@ -196,13 +149,13 @@ void ItemDrag::OnBeginDrag(PointerEventData& e) {
     }
     if (row && row->name == "Completed") {
         row->name = "Uncompleted";
-        if (GameController* gc = controllerOf(gameController)) gc->SetObjs(gc->Objcount - 1);
+        if (GameController* gc = controller()) gc->SetObjs(gc->Objcount - 1);
     }
 }
 
 void ItemDrag::OnDrag(PointerEventData& e) {
     Object& item = object();
-    clampedCanvasDrag(item, canvasRect.get(), pointerOffset, e.position);
+    followWithOffset(e.position);
     itemParent = item.parent();
     Object* parent = itemParent.get();
     if (itemPlaced && parent && worldDistance(item, *parent) > 25) {
@@ -213,13 +166,12 @@ void ItemDrag::OnDrag(PointerEventData& e) {
 
 void ItemDrag::OnEndDrag(PointerEventData&) {
     object().setLocalScale({1, 1, object().localScale().z});
-    setLook(canvasGroup, 1, true);
+    setLook(1, true);
 }
 
 void ItemDrag::bind(Binder<ItemDrag>& b) {
-    b.field("canvasGroup", &ItemDrag::canvasGroup)
-        .field("itemContainer", &ItemDrag::itemContainer)
-        .field("bottomOffset", &ItemDrag::bottomOffset);
+    bindItem(b);
+    b.field("itemContainer", &ItemDrag::itemContainer).field("bottomOffset", &ItemDrag::bottomOffset);
 }
 
 void ItemDrop::Awake() { gameController = findGameController(); }
@@ -269,50 +221,43 @@ static const TypeInfo& kRowSlotType = Registry::registerType<SameItemSort::ItemD
 // ---- Kind containers ----------------------------------------------------------------------------
 
 namespace {
-// Beyond this distance from its container a dragged item leaves it. The count is lowered only
-// when the container held 4 (the full size the levels use).
+// Beyond this distance from its container a dragged item leaves it.
 constexpr float kLeaveDistance = 165;
-constexpr size_t kFullContainer = 4;
 }  // namespace
 
 void ItemDrag::Awake() {
     (void)kRowItemType;
     (void)kRowSlotType;
-    gameController = findGameController();
-    if (!canvasGroup) canvasGroup = groupOf(object());
+    setUpItem();
 }
 
 void ItemDrag::OnBeginDrag(PointerEventData&) {
     pickSound();
-    object().setLocalScale({1.1f, 1.1f, object().localScale().z});
-    setLook(canvasGroup, 0.5f, false);
+    pickUp(0.5f, {1.1f, 1.1f, object().localScale().z}, false, false);
 }
 
 void ItemDrag::OnDrag(PointerEventData& e) {
     Object& it = object();
     container = it.parent();
-    it.setPosition({e.position.x, e.position.y, it.position().z});
+    followCentre(e.position);
     Object* box = container.get();
     if (!itemPlaced || !box || worldDistance(*box, it) <= kLeaveDistance) return;
-    if (box->childCount() == 1) {
-        box->name = "Empty";
-    } else if (box->childCount() == kFullContainer) {
-        if (GameController* gc = controllerOf(gameController)) gc->SetObjs(gc->Objcount - 1);
-    }
-    GameController* gc = controllerOf(gameController);
-    if (Object* level = gc ? gc->CurrentLevel.get() : nullptr) {
-        it.setParent(level, true);
-        it.setAsLastSibling();
-    }
+    // A full container (counted when it filled) gives its count back with its first item out; its
+    // last item out makes it an empty one again (both at once for a container of one).
+    if (auto* drop = box->get<ContainerDrop>(); drop && int(box->childCount()) == drop->ChildCount)
+        if (GameController* gc = controller()) gc->SetObjs(gc->Objcount - 1);
+    if (box->childCount() == 1) box->name = "Empty";
+    GameController* gc = controller();
+    if (Object* level = gc ? gc->CurrentLevel.get() : nullptr) moveUnder(*level);
     itemPlaced = false;
 }
 
 void ItemDrag::OnEndDrag(PointerEventData&) {
     object().setLocalScale({1, 1, object().localScale().z});
-    setLook(canvasGroup, 1, true);
+    setLook(1, true);
 }
 
-void ItemDrag::bind(Binder<ItemDrag>& b) { b.field("canvasGroup", &ItemDrag::canvasGroup); }
+void ItemDrag::bind(Binder<ItemDrag>& b) { bindItem(b); }
 ZENTLE_COMPONENT(ItemDrag)
 
 void ContainerDrop::Awake() { gameController = findGameController(); }
@@ -352,49 +297,35 @@ ZENTLE_COMPONENT(ContainerDrop)
 
 // ---- Garbage bins -------------------------------------------------------------------------------
 
-void GarbageDrag::Awake() {
-    if (!canvasGroup) canvasGroup = groupOf(object());
-    gameController = findGameController();
-    Default_angle = isrotaion ? Vec3{0, 0, 0} : object().localEulerAngles();
-    objectRect = &object();
-    canvasRect = canvasOf(object());
-}
-
-bool GarbageDrag::playing() const { return isPlaying(gameController); }
+void GarbageDrag::Awake() { setUpItem(); }
 
 void GarbageDrag::OnPointerDown(PointerEventData& e) {
     if (!playing()) return;
     pickSound();
-    pointerOffset = grabOffset(object(), e.position);
-    setLook(canvasGroup, 0.75f, false);
-    object().setLocalScale({1.1f, 1.1f, 1.1f});
+    grabAt(e.position);
+    // It keeps its drawing order and its angle.
+    pickUp(0.75f, {1.1f, 1.1f, 1.1f}, false, false);
 }
 
 void GarbageDrag::OnBeginDrag(PointerEventData&) {
-    if (playing()) setLook(canvasGroup, 0.75f, false);
+    if (playing()) setLook(0.75f, false);
 }
 
 void GarbageDrag::OnDrag(PointerEventData& e) {
-    if (playing()) clampedCanvasDrag(object(), canvasRect.get(), pointerOffset, e.position);
+    if (playing()) followWithOffset(e.position);
 }
 
 void GarbageDrag::OnEndDrag(PointerEventData&) {
-    if (playing()) setLook(canvasGroup, 1, true);
+    if (playing()) setLook(1, true);
 }
 
 void GarbageDrag::OnPointerUp(PointerEventData&) {
-    if (!playing()) return;
-    z = -z;
-    object().setLocalEulerAngles({Default_angle.x, Default_angle.y, Default_angle.z + 10.0f * float(z)});
-    setLook(canvasGroup, 1, true);
-    object().setLocalScale({1, 1, 1});
+    if (playing()) letGo(true, false);
 }
 
 void GarbageDrag::bind(Binder<GarbageDrag>& b) {
-    b.field("canvasGroup", &GarbageDrag::canvasGroup)
-        .field("isrotaion", &GarbageDrag::isrotaion)
-        .field("bottomOffset", &GarbageDrag::bottomOffset)
-        .field("z", &GarbageDrag::z);
+    bindItem(b);
+    bindRest(b);
 }
 ZENTLE_COMPONENT(GarbageDrag)
 

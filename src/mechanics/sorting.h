@@ -8,6 +8,7 @@
 // end drag on the item. Positions are canvas units, angles degrees about z.
 #include <string>
 
+#include "mechanics/draggable.h"
 #include "platform/component.h"
 #include "platform/object.h"
 #include "platform/ui/canvas_group.h"
@@ -16,6 +17,7 @@
 namespace zentle {
 
 class GameController;
+class DropSorting;
 
 // ---- Sorting areas ------------------------------------------------------------------------------
 
@@ -23,25 +25,17 @@ class GameController;
 /// counted in the controller's Taken; pressing it takes it out again. The template keeps, at
 /// child SiblingIndex of group (parent's sibling index) of its item root, an object bearing the
 /// item's own name: that is where the item finds its name back.
-class DragSorting : public Component,
+class DragSorting : public DraggableItem,
                     public IPointerDownHandler,
                     public IPointerUpHandler,
                     public IBeginDragHandler,
                     public IDragHandler,
-                    public IEndDragHandler {
+                    public IEndDragHandler,
+                    public IDropHandler {
 public:
-    Ref<CanvasGroup> canvasGroup;
-    Ref<GameController> gameController;
     int SiblingIndex = 0;
     bool isdragging = false;
-    bool isrotaion = true;
     bool isTrancsperancy = false;
-    Vec3 Default_angle{0, 0, 0};
-    Ref<Transform> canvasRect;
-    Ref<Transform> objectRect;
-    Vec2 pointerOffset{0, 0};
-    int bottomOffset = 0;
-    int z = 1;
 
     void Awake() override;
     void OnPointerDown(PointerEventData& e) override;
@@ -49,10 +43,14 @@ public:
     void OnDrag(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
+    /// A sorted item lies on its area and keeps catching touches: what is dropped on it is
+    /// dropped on that area.
+    void OnDrop(PointerEventData& e) override;
     static void bind(Binder<DragSorting>& b);
 
 private:
-    bool playing() const;
+    friend class DropSorting;
+    Handle<DropSorting> m_area;  // the area it was last sorted onto
 };
 
 /// An area that takes any number of items of its own name.
@@ -71,19 +69,13 @@ public:
 namespace SameItemSort {
 
 /// An item put into any free slot of a row; loose items live under "Item Container".
-class ItemDrag : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class ItemDrag : public DraggableItem, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
 public:
-    Ref<GameController> gameController;
-    Ref<CanvasGroup> canvasGroup;
     Ref<Transform> itemParent;
     Ref<Transform> itemContainer;
     bool itemPlaced = false;
     bool isPlaced = false;
     int placedindex = 0;
-    Ref<Transform> canvasRect;
-    Ref<Transform> objectRect;
-    Vec2 pointerOffset{0, 0};
-    int bottomOffset = 0;
 
     void Awake() override;
     void OnBeginDrag(PointerEventData& e) override;
@@ -112,10 +104,8 @@ public:
 // ---- Kind containers ----------------------------------------------------------------------------
 
 /// An item that goes into the container of its kind (or an "Empty" one, which adopts the kind).
-class ItemDrag : public Component, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class ItemDrag : public DraggableItem, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
 public:
-    Ref<GameController> gameController;
-    Ref<CanvasGroup> canvasGroup;
     bool itemPlaced = false;
     Ref<Transform> container;
 
@@ -143,23 +133,13 @@ public:
 // ---- Garbage bins -------------------------------------------------------------------------------
 
 /// A piece of garbage for the bin of its own name.
-class GarbageDrag : public Component,
+class GarbageDrag : public DraggableItem,
                     public IPointerDownHandler,
                     public IPointerUpHandler,
                     public IBeginDragHandler,
                     public IDragHandler,
                     public IEndDragHandler {
 public:
-    Ref<CanvasGroup> canvasGroup;
-    Ref<GameController> gameController;
-    bool isrotaion = true;
-    Vec3 Default_angle{0, 0, 0};
-    Ref<Transform> canvasRect;
-    Ref<Transform> objectRect;
-    Vec2 pointerOffset{0, 0};
-    int bottomOffset = 0;
-    int z = 1;
-
     void Awake() override;
     void OnPointerDown(PointerEventData& e) override;
     void OnBeginDrag(PointerEventData& e) override;
@@ -167,9 +147,6 @@ public:
     void OnPointerUp(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
     static void bind(Binder<GarbageDrag>& b);
-
-private:
-    bool playing() const;
 };
 
 /// A bin that swallows items of its own name; full with Totalchilds children.

@@ -1,4 +1,5 @@
 #include "mechanics/tutorial.h"
+#include "mechanics/mechanics_common.h"
 
 #include <algorithm>
 
@@ -125,25 +126,13 @@ ZENTLE_COMPONENT(LeftPuzzleTutorial)
 
 // ---- TutorialDrag -------------------------------------------------------------------------------
 
-void TutorialDrag::Awake() {
-    if (!canvasGroup) canvasGroup = get<CanvasGroup>();
-    if (!canvasGroup) canvasGroup = object().add<CanvasGroup>();
-}
-
-void TutorialDrag::setLook(float alpha, bool hits) {
-    if (!canvasGroup) return;
-    canvasGroup->alpha = alpha;
-    canvasGroup->blocksRaycasts = hits;
-}
+void TutorialDrag::Awake() { setUpItem(); }
 
 void TutorialDrag::OnPointerDown(PointerEventData&) {
     if (!active()) return;
     m_held = true;
-    if (SoundsManager* s = SoundsManager::controller.get()) s->PickSound();
-    setLook(0.75f, false);
-    object().setLocalScale({1.1f, 1.1f, 1.1f});
-    object().setLocalEulerAngles({0, 0, 0});
-    object().setAsLastSibling();
+    mech::pickSound();
+    pickUp(0.75f, {1.1f, 1.1f, 1.1f});
     if (object().name == "5")
         if (LeftPuzzleTutorial* t = LeftPuzzleTutorial::instance.get(); t && t->Hand) t->Hand->setActive(false);
 }
@@ -151,12 +140,11 @@ void TutorialDrag::OnPointerDown(PointerEventData&) {
 void TutorialDrag::OnBeginDrag(PointerEventData&) {
     if (!active()) return;
     setLook(0.75f, false);
-    object().setLocalEulerAngles({0, 0, 0});
+    object().setLocalEulerAngles(Default_angle);
 }
 
 void TutorialDrag::OnDrag(PointerEventData& e) {
-    if (!active()) return;
-    object().setPosition({e.position.x, e.position.y, object().position().z});
+    if (active()) followCentre(e.position);
 }
 
 void TutorialDrag::OnEndDrag(PointerEventData&) {
@@ -168,9 +156,7 @@ void TutorialDrag::OnEndDrag(PointerEventData&) {
 }
 
 void TutorialDrag::OnPointerUp(PointerEventData&) {
-    if (!active()) return;
-    setLook(1, true);
-    object().setLocalScale({1, 1, 1});
+    if (active()) letGo(false, false);
 }
 
 void TutorialDrag::OnDrop(PointerEventData& e) {
@@ -179,7 +165,7 @@ void TutorialDrag::OnDrop(PointerEventData& e) {
     if (!dragged) return;
     auto* drag = dragged->get<TutorialDrag>();
     if (!drag || !drag->isDragable || dragged->name != object().name) return;
-    if (SoundsManager* s = SoundsManager::controller.get()) s->DropSound();
+    mech::dropSound();
     drag->isDragable = false;
     dragged->setLocalScale({1, 1, 1});
     tween::move(dragged, object().position(), 0.5f).ease("spring");
@@ -187,7 +173,8 @@ void TutorialDrag::OnDrop(PointerEventData& e) {
 }
 
 void TutorialDrag::bind(Binder<TutorialDrag>& b) {
-    b.field("canvasGroup", &TutorialDrag::canvasGroup).field("isDragable", &TutorialDrag::isDragable);
+    bindItem(b);
+    b.field("isDragable", &TutorialDrag::isDragable);
 }
 ZENTLE_COMPONENT(TutorialDrag)
 

@@ -9,6 +9,7 @@
 // places (TutorialDrag, isDragable false), named like their objects.
 #include <string>
 
+#include "mechanics/draggable.h"
 #include "platform/component.h"
 #include "platform/object.h"
 #include "platform/ui/canvas_group.h"
@@ -60,7 +61,7 @@ private:
 };
 
 /// On the player's three objects (isDragable) and on their places (not isDragable).
-class TutorialDrag : public Component,
+class TutorialDrag : public DraggableItem,
                      public IPointerDownHandler,
                      public IPointerUpHandler,
                      public IBeginDragHandler,
@@ -68,7 +69,6 @@ class TutorialDrag : public Component,
                      public IEndDragHandler,
                      public IDropHandler {
 public:
-    Ref<CanvasGroup> canvasGroup;
     bool isDragable = false;
 
     void Awake() override;
@@ -82,7 +82,6 @@ public:
 
 private:
     bool active() const { return isDragable && LeftPuzzleTutorial::isStart; }
-    void setLook(float alpha, bool hits);
     bool m_held = false;  // picked up by the current press
 };
 

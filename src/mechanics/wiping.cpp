@@ -1,4 +1,5 @@
 #include "mechanics/wiping.h"
+#include "mechanics/mechanics_common.h"
 
 #include "level/game_controller.h"
 #include "level/model_info.h"
@@ -24,7 +25,7 @@ void ClothDrag::OnBeginDrag(PointerEventData&) {
 
 void ClothDrag::OnDrag(PointerEventData& e) {
     isDragging = true;
-    object().setPosition({e.position.x, e.position.y, object().position().z});
+    mech::followFinger(object(), e.position);
     // The stains beneath must see the finger.
     if (auto* img = get<Image>()) img->raycastTarget = false;
 }
@@ -65,7 +66,7 @@ void ItemDrag::OnDrag(PointerEventData& e) {
     // One pick sound as the item is taken up: restarted on every move it would only buzz.
     if (!m_picked) pickSound();
     m_picked = true;
-    object().setPosition({e.position.x, e.position.y, object().position().z});
+    mech::followFinger(object(), e.position);
 }
 
 void ItemDrag::OnEndDrag(PointerEventData&) { m_picked = false; }
@@ -87,6 +88,9 @@ void OpenDoor::DoorOpen() {
     m_opened = true;
     for (size_t i = 0; i < Door.size() && i < Door_ref.size(); ++i)
         if (Door[i] && Door_ref[i]) tween::move(Door[i].get(), Door_ref[i]->position(), 1.5f).ease("spring");
+    // Open doors stand at the sides, where an item may be let go: they are drawn behind the
+    // level's items from now on, so nothing is ever hidden (and held) behind a door.
+    if (!get<ModelInfo>() && object().parent()) object().setAsFirstSibling();
     if (auto* info = ModelInfo::Instance.get()) info->isscaling = true;
     if (GameController* gc = GameController::Instance.get()) gc->Invoke("itemsAnimation", 0.5f);
 }

@@ -18,6 +18,7 @@
 #include "platform/scene.h"
 #include "platform/services/analytics.h"
 #include "state/global_values.h"
+#include "support/real_scenes.h"
 
 namespace zentle::testing {
 
@@ -30,20 +31,14 @@ protected:
         Audio::setOutput(std::make_unique<NullAudioOutput>());
         Analytics::get().clearEvents();
         Random::seed(11);
-        m_previousAssets = Resources::assetDir();
-        Resources::setAssetDir(std::string(ZENTLE_TEST_FIXTURES) + "/game");
-        Resources::clearCache();
-        SceneManager::setBuildList({"Loading", "Home", "ZentleLeft"});
+        m_assets.useFolder(fixtureFolder("game"), std::vector<std::string>{"Loading", "Home", "ZentleLeft"});
         Object* canvas = Loader::instantiate("Persistent/TransitionCanvas", nullptr);
         ASSERT_NE(canvas, nullptr);
         engine.dontDestroyOnLoad(canvas);
         effect = canvas->get<TransitionEffect>();
     }
 
-    void TearDown() override {
-        Resources::setAssetDir(m_previousAssets);
-        Resources::clearCache();
-    }
+    void TearDown() override { m_assets.restore(); }
 
     /// A returning player: the tutorial is done.
     void tutorialDone() { Prefs::setInt("ZentleTutorial", 1); }
@@ -74,7 +69,7 @@ protected:
     TransitionEffect* effect = nullptr;
 
 private:
-    std::string m_previousAssets;
+    BuildAssets m_assets;
 };
 
 }  // namespace zentle::testing

@@ -15,8 +15,7 @@ class CabinetsTest : public MechanicsFixture {
 protected:
     void SetUp() override {
         MechanicsFixture::SetUp();
-        Resources::setAssetDir(std::string(ZENTLE_TEST_FIXTURES) + "/drawers/game");
-        Resources::clearCache();
+        useFixtureAssets("drawers/game");
     }
     /// Opens the level and lets `seconds` pass (the cabinet's own timers start with the load).
     void open(int index, double seconds) {
@@ -231,6 +230,34 @@ TEST_F(CabinetsTest, ShownItemsAreNudgedEveryTenToFourteenSeconds) {
     EXPECT_GT(peak, 1.15f);
     run(1.0);  // and each nudged item shrinks back
     EXPECT_NEAR(biggest(), 1.f, 1e-3f);
+}
+
+TEST_F(CabinetsTest, EveryDrawerOpenedKeepsOneNudgeLoop) {
+    open(1, 1.0);
+    tapFirstDrawer();
+    place("I00");
+    place("I01");
+    run(2.6);  // drawer 1 opens with its three items
+    ASSERT_EQ(MultiDrawer::currentIndex, 1);
+    // Nudges begin when an item starts growing past its size; one loop waits 10 to 14 s each time.
+    std::vector<Handle<Object>> shown;
+    for (const char* n : {"I10", "I11", "I12"}) shown.emplace_back(findItem(n));
+    auto grown = [&] {
+        for (Handle<Object>& o : shown)
+            if (o && o->localScale().x > 1.05f) return true;
+        return false;
+    };
+    int nudges = 0;
+    bool was = false;
+    const int seconds = 120;
+    for (int frame = 0; frame < seconds * 60; ++frame) {
+        host.advanceFrames(1);
+        const bool now = grown();
+        if (now && !was) ++nudges;
+        was = now;
+    }
+    EXPECT_GE(nudges, seconds / 14 - 1);
+    EXPECT_LE(nudges, seconds / 10 + 1) << "more than one nudge loop is running";
 }
 
 TEST_F(CabinetsTest, SecondTapOnTheFirstDrawerDoesNotCountAsAnotherDrawer) {

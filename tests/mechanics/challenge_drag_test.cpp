@@ -16,8 +16,7 @@ class ChallengeDragTest : public MechanicsFixture {
 protected:
     void SetUp() override {
         MechanicsFixture::SetUp();
-        Resources::setAssetDir(std::string(ZENTLE_TEST_FIXTURES) + "/challenge/game");
-        Resources::clearCache();
+        useFixtureAssets("challenge/game");
     }
     bool isTaken(const std::string& name) {
         return std::find(gc->Taken.begin(), gc->Taken.end(), name) != gc->Taken.end();

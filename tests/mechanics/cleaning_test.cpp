@@ -13,8 +13,7 @@ class CleaningTest : public MechanicsFixture {
 protected:
     void SetUp() override {
         MechanicsFixture::SetUp();
-        Resources::setAssetDir(std::string(ZENTLE_TEST_FIXTURES) + "/cleaning");
-        Resources::clearCache();
+        useFixtureAssets("cleaning");
     }
     Object* stage(const std::string& path) { return gc->CurrentLevel->find("Stage/" + path); }
     CleaningToolDrag* tool(const char* name) { return stage(std::string("Tools/") + name)->get<CleaningToolDrag>(); }

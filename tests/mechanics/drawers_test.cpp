@@ -16,8 +16,7 @@ class DrawersTest : public MechanicsFixture {
 protected:
     void SetUp() override {
         MechanicsFixture::SetUp();
-        Resources::setAssetDir(std::string(ZENTLE_TEST_FIXTURES) + "/drawers/game");
-        Resources::clearCache();
+        useFixtureAssets("drawers/game");
     }
     Object* level() { return gc->CurrentLevel.get(); }
     Object* drawer(int i) { return level()->find("Drawers/D" + std::to_string(i)); }

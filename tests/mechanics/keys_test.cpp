@@ -16,8 +16,7 @@ class KeysTest : public MechanicsFixture {
 protected:
     void SetUp() override {
         MechanicsFixture::SetUp();
-        Resources::setAssetDir(std::string(ZENTLE_TEST_FIXTURES) + "/keys");
-        Resources::clearCache();
+        useFixtureAssets("keys");
     }
     Object* level(const std::string& path) { return gc->CurrentLevel->find(path); }
     Object* piece(int i) { return item("G0/" + std::to_string(i)); }

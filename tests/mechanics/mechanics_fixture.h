@@ -21,6 +21,7 @@
 #include "platform/scene.h"
 #include "state/global_values.h"
 #include "state/models_tracking_list.h"
+#include "support/real_scenes.h"
 
 namespace zentle::testing {
 
@@ -53,18 +54,12 @@ protected:
         Log::clear();
         Audio::setOutput(std::make_unique<NullAudioOutput>());
         Random::seed(5);
-        m_previousAssets = Resources::assetDir();
-        Resources::setAssetDir(std::string(ZENTLE_TEST_FIXTURES) + "/../mechanics/fixtures/game");
-        Resources::clearCache();
-        SceneManager::setBuildList({"Loading", "Home", "ZentleLeft"});
+        m_assets.useFolder(fixtureFolder("../mechanics/fixtures/game"), std::vector<std::string>{"Loading", "Home", "ZentleLeft"});
         Object* canvas = Loader::instantiate("Persistent/TransitionCanvas", nullptr);
         ASSERT_NE(canvas, nullptr);
         engine.dontDestroyOnLoad(canvas);
     }
-    void TearDown() override {
-        Resources::setAssetDir(m_previousAssets);
-        Resources::clearCache();
-    }
+    void TearDown() override { m_assets.restore(); }
 
     /// Opens the game scene on level `index` of the fixture table and lets the intro finish.
     GameController* openLevel(int index) {
@@ -79,10 +74,9 @@ protected:
     }
 
     /// Plays the game's own levels instead of the fixture ones: the build's asset folder.
-    void useBuildAssets() {
-        Resources::setAssetDir(ZENTLE_TEST_ASSETS);
-        Resources::clearCache();
-    }
+    void useBuildAssets() { m_assets.useFolder(ZENTLE_TEST_ASSETS); }
+    /// Another folder of fixtures (tests/fixtures/<relative>) instead.
+    void useFixtureAssets(const std::string& relative) { m_assets.useFolder(fixtureFolder(relative)); }
 
     /// Opens the game scene on the level whose template is `model` in the game's own level table,
     /// as a first entry (no loading cover), and waits `settle` seconds.
@@ -136,7 +130,7 @@ protected:
     GameController* gc = nullptr;
 
 private:
-    std::string m_previousAssets;
+    BuildAssets m_assets;
 };
 
 }  // namespace zentle::testing

@@ -14,8 +14,7 @@ class ScrubbingTest : public MechanicsFixture {
 protected:
     void SetUp() override {
         MechanicsFixture::SetUp();
-        Resources::setAssetDir(std::string(ZENTLE_TEST_FIXTURES) + "/scrubbing");
-        Resources::clearCache();
+        useFixtureAssets("scrubbing");
     }
     Object* prop(const std::string& n) { return gc->CurrentLevel->find("Props/" + n); }
     ButtonScript* key(int i) { return gc->CurrentLevel->find("Items/G0/#" + std::to_string(i))->get<ButtonScript>(); }

@@ -15,8 +15,7 @@ class SortingTest : public MechanicsFixture {
 protected:
     void SetUp() override {
         MechanicsFixture::SetUp();
-        Resources::setAssetDir(std::string(ZENTLE_TEST_FIXTURES) + "/sorting/game");
-        Resources::clearCache();
+        useFixtureAssets("sorting/game");
     }
     Object* child(const std::string& path) { return gc->CurrentLevel->find(path); }
     /// Drags o to p: away first, so that a drag begins even when o lies on p already.
@@ -283,8 +282,7 @@ class SuitcaseLevelTest : public MechanicsFixture {
 protected:
     void SetUp() override {
         MechanicsFixture::SetUp();
-        Resources::setAssetDir(ZENTLE_TEST_ASSETS);
-        Resources::clearCache();
+        useBuildAssets();
     }
     void openModel(int model) {
         Prefs::setInt("ZentleTutorial", 1);

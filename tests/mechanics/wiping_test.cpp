@@ -19,8 +19,7 @@ class WipingTest : public MechanicsFixture {
 protected:
     void SetUp() override {
         MechanicsFixture::SetUp();
-        Resources::setAssetDir(std::string(ZENTLE_TEST_FIXTURES) + "/cleaning");
-        Resources::clearCache();
+        useFixtureAssets("cleaning");
     }
     Object* prop(const std::string& n) { return gc->CurrentLevel->find("Props/" + n); }
     CleaningStains* stain(int i) { return gc->CurrentLevel->find("Items/G0/#" + std::to_string(i))->get<CleaningStains>(); }

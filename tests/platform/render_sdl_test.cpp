@@ -56,6 +56,25 @@ TEST(RenderLetterbox, FitsTheCanvasAndCentresIt) {
     }
 }
 
+TEST(RenderLetterbox, PointsOffTheCanvasComeBackOnItsNearestEdge) {
+    // A window with bars left and right (1080 x 960: the canvas is 480 wide from x 270).
+    const Letterbox lb = Letterbox::fit(1080, 960);
+    struct Case { float px, py, cx, cy; };
+    const Case cases[] = {
+        {100, 480, 0, 960},          // the left bar
+        {1000, 480, 1080, 960},      // the right bar
+        {540, -300, 540, 1920},      // above the window (y runs down in pixels)
+        {540, 5000, 540, 0},         // far below it
+        {-1e7f, 1e7f, 0, 0},         // a mouse held far away, down and left
+        {1e9f, -1e9f, 1080, 1920},
+    };
+    for (const Case& c : cases) {
+        const Vec2 got = lb.toCanvas({c.px, c.py});
+        EXPECT_FLOAT_EQ(got.x, c.cx) << c.px << "," << c.py;
+        EXPECT_FLOAT_EQ(got.y, c.cy) << c.px << "," << c.py;
+    }
+}
+
 TEST(RenderOffscreen, CanvasYRunsUpAndTheClearColourFillsOnlyTheCanvas) {
     DrawList l;
     l.clearColor = {0.2f, 0.2f, 0.2f, 1};

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,24 +24,35 @@ inline std::vector<std::string> gameScenes() {
     return {"Loading", "Home", "ZentleLeft", "Spa", "Dress_Up", "Make_Up", "Coloring", "Runner"};
 }
 
-/// Points the resources at the build's asset folder (and the scene manager at a build list) until
-/// restore() puts the earlier folder back.
+/// Points the resources at the build's asset folder (and the scene manager at a build list), or at
+/// a folder of test fixtures, until restore() puts back the folder from before the first use.
 class BuildAssets {
 public:
-    void use(std::vector<std::string> buildList = gameScenes()) {
-        m_previous = Resources::assetDir();
-        Resources::setAssetDir(ZENTLE_TEST_ASSETS);
+    void use(std::vector<std::string> buildList = gameScenes()) { useFolder(ZENTLE_TEST_ASSETS, std::move(buildList)); }
+    /// Any asset folder; the build list stays as it is without one.
+    void useFolder(const std::string& dir, std::optional<std::vector<std::string>> buildList = std::nullopt) {
+        if (!m_using) {
+            m_previous = Resources::assetDir();
+            m_using = true;
+        }
+        Resources::setAssetDir(dir);
         Resources::clearCache();
-        SceneManager::setBuildList(std::move(buildList));
+        if (buildList) SceneManager::setBuildList(std::move(*buildList));
     }
     void restore() {
+        if (!m_using) return;
+        m_using = false;
         Resources::setAssetDir(m_previous);
         Resources::clearCache();
     }
 
 private:
     std::string m_previous;
+    bool m_using = false;
 };
+
+/// A folder of the tests' own fixtures (tests/fixtures/<relative>).
+inline std::string fixtureFolder(const std::string& relative) { return std::string(ZENTLE_TEST_FIXTURES) + "/" + relative; }
 
 /// A folder of this test and this process alone under the temporary folder (not created).
 inline std::filesystem::path testFolder(const std::string& prefix) {

@@ -182,7 +182,12 @@ Letterbox Letterbox::fit(int targetW, int targetH) {
 
 Vec2 Letterbox::toPixels(Vec2 c) const { return {offsetX + c.x * scale, offsetY + (kCanvasH - c.y) * scale}; }
 
-Vec2 Letterbox::toCanvas(Vec2 p) const { return {(p.x - offsetX) / scale, kCanvasH - (p.y - offsetY) / scale}; }
+Vec2 Letterbox::toCanvas(Vec2 p) const {
+    // A mouse held outside the window (or over the bars) reports points off the canvas: they are
+    // kept on its edge, so nothing the finger drags is taken out of reach.
+    const Vec2 c{(p.x - offsetX) / scale, kCanvasH - (p.y - offsetY) / scale};
+    return {std::isfinite(c.x) ? std::clamp(c.x, 0.f, kCanvasW) : 0.f, std::isfinite(c.y) ? std::clamp(c.y, 0.f, kCanvasH) : 0.f};
+}
 
 // ---- PixelImage ------------------------------------------------------------------------------
 

@@ -27,7 +27,8 @@ struct Letterbox {
     static Letterbox fit(int targetW, int targetH);
     /// Canvas units (y up) to target pixels (y down).
     Vec2 toPixels(Vec2 canvas) const;
-    /// Target pixels (y down) to canvas units (y up); for mouse and touch input.
+    /// Target pixels (y down) to canvas units (y up); for mouse and touch input. Points beyond the
+    /// canvas (bars, outside the window) come back on its nearest edge.
     Vec2 toCanvas(Vec2 pixels) const;
 };
 
