@@ -1,7 +1,7 @@
 #include "level/game_controller.h"
 
 #include "level/transition_effect.h"
-#include "menus/sounds_manager.h"
+#include "services/sounds_manager.h"
 #include "platform/animation.h"
 #include "platform/input.h"
 #include "platform/loader.h"

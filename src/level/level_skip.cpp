@@ -5,8 +5,8 @@
 
 #include "level/game_controller.h"
 #include "level/transition_effect.h"
-#include "menus/sounds_manager.h"
-#include "menus/toast.h"
+#include "services/sounds_manager.h"
+#include "services/toast.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"

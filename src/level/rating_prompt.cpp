@@ -4,7 +4,7 @@
 #include <string>
 
 #include "level/transition_effect.h"
-#include "menus/sounds_manager.h"
+#include "services/sounds_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "level/game_controller.h"
-#include "menus/sounds_manager.h"
+#include "services/sounds_manager.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"

@@ -2,7 +2,7 @@
 // by name from the step before, and the reset that readies every element for the next showing.
 #include "level/transition_effect.h"
 
-#include "menus/sounds_manager.h"
+#include "services/sounds_manager.h"
 #include "platform/tween.h"
 
 namespace zentle {

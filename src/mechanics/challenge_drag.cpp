@@ -6,7 +6,7 @@
 #include "level/game_controller.h"
 #include "level/model_info.h"
 #include "mechanics/drag_drop.h"
-#include "menus/sounds_manager.h"
+#include "services/sounds_manager.h"
 #include "platform/tween.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"

@@ -7,7 +7,7 @@
 
 #include "level/game_controller.h"
 #include "level/model_info.h"
-#include "menus/sounds_manager.h"
+#include "services/sounds_manager.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/time.h"

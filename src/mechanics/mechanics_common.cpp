@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "level/game_controller.h"
-#include "menus/sounds_manager.h"
+#include "services/sounds_manager.h"
 #include "platform/object.h"
 #include "platform/ui/canvas.h"
 

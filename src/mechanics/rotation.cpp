@@ -4,7 +4,7 @@
 #include "level/game_controller.h"
 #include "mechanics/drag_drop.h"
 #include "mechanics/keys.h"
-#include "menus/sounds_manager.h"
+#include "services/sounds_manager.h"
 #include "platform/input.h"
 #include "platform/tween.h"
 #include "platform/ui/canvas.h"

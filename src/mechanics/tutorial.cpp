@@ -5,7 +5,7 @@
 
 #include "level/game_controller.h"
 #include "mechanics/drag_drop.h"
-#include "menus/sounds_manager.h"
+#include "services/sounds_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/tween.h"

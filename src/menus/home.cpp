@@ -4,8 +4,8 @@
 
 #include "level/transition_effect.h"
 #include "menus/level_selection.h"
-#include "menus/sharing.h"
-#include "menus/sounds_manager.h"
+#include "services/sharing.h"
+#include "services/sounds_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/object.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "menus/sounds_manager.h"
-#include "menus/toast.h"
+#include "services/sounds_manager.h"
+#include "services/toast.h"
 #include "platform/engine.h"
 #include "platform/loader.h"
 #include "platform/log.h"

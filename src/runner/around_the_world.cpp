@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "menus/sounds_manager.h"
-#include "menus/toast.h"
+#include "services/sounds_manager.h"
+#include "services/toast.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"

@@ -8,7 +8,7 @@
 
 #include "level/game_controller.h"
 #include "level/transition_effect.h"
-#include "menus/sounds_manager.h"
+#include "services/sounds_manager.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/loader.h"

@@ -4,7 +4,7 @@
 #include "mechanics/wiping.h"
 
 #include "mechanics_fixture.h"
-#include "menus/sounds_manager.h"
+#include "services/sounds_manager.h"
 #include "platform/audio.h"
 #include "platform/audio_source.h"
 #include "platform/tween.h"

@@ -8,7 +8,7 @@
 
 #include "menus/home.h"
 #include "menus/level_selection.h"
-#include "menus/toast.h"
+#include "services/toast.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/input.h"

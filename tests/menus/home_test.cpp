@@ -2,8 +2,8 @@
 #include "menus/home_fixture.h"
 #include "platform/services/ads.h"
 
-#include "menus/sharing.h"
-#include "menus/sounds_manager.h"
+#include "services/sharing.h"
+#include "services/sounds_manager.h"
 #include "platform/audio_source.h"
 #include "platform/loader.h"
 #include "platform/services/device.h"

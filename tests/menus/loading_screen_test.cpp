@@ -4,7 +4,7 @@
 #include "level/transition_effect.h"
 #include "menus/advertising_object.h"
 #include "menus/loading_screen.h"
-#include "menus/sounds_manager.h"
+#include "services/sounds_manager.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/log.h"

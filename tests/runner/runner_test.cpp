@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "menus/toast.h"
+#include "services/toast.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/world/camera.h"

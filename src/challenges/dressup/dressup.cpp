@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "challenges/makeup/makeup.h"
 #include "platform/audio_source.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -17,7 +16,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/world/sprite_renderer.h"
-#include "menus/sounds_manager.h"
+#include "services/sounds_manager.h"
 #include "state/global_values.h"
 
 namespace zentle {
@@ -303,7 +302,8 @@ void Dressup::playItemSound() {
 }
 
 void Dressup::lipsAnimation() {
-    if (MakeUp* mu = object().get<MakeUp>()) mu->LipsAnimationStart();
+    // The make-up controller on the same camera plays the lips.
+    object().sendMessage("LipsAnimationStart");
 }
 
 void Dressup::changeSlot(Object* slot, int& selected, int n, float share, const std::string& folder, Fade fade) {
@@ -434,8 +434,7 @@ Routine Dressup::FillRoutine(float share) {
         co_await wait::seconds(0.05f);
     }
     if (img->fillAmount() >= 1)
-        if (MakeUp* mu = MakeUp::instance.get(); mu && mu->click)
-            tween::scale(mu->click.get(), 1.0f, 1).ease("spring").delay(0.2f);
+        object().sendMessage("ShowClick");
 }
 
 // --- Fades ---------------------------------------------------------------------------------------

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "level/transition_effect.h"
-#include "menus/sharing.h"
-#include "menus/sounds_manager.h"
+#include "services/sharing.h"
+#include "services/sounds_manager.h"
 #include "platform/audio_source.h"
 #include "platform/engine.h"
 #include "platform/input.h"
@@ -606,6 +606,10 @@ void MakeUp::LipsAnimationStart() {
     canLipsAnimat = 0;
 }
 
+void MakeUp::ShowClick() {
+    if (click) tween::scale(click.get(), 1.0f, 1).ease("spring").delay(0.2f);
+}
+
 void MakeUp::CallLipsAnimation() { Invoke("LipsAnimationStart", 0.3f); }
 
 Routine MakeUp::LipsAnimation() {
@@ -902,6 +906,7 @@ void MakeUp::bind(Binder<MakeUp>& b) {
         .field("MakeUpButtons", &MakeUp::MakeUpButtons)
         .field("makeUpBG", &MakeUp::makeUpBG)
         .field("coinText", &MakeUp::coinText)
+        .op("ShowClick", &MakeUp::ShowClick)
         .op("SelectedItem", &MakeUp::SelectedItem)
         .op("LowerSelectionButton", &MakeUp::LowerSelectionButton)
         .op("Selected_EyeBall", &MakeUp::Selected_EyeBall)

@@ -106,6 +106,8 @@ public:
 
     // Called by the dress-up, the brushes and the lenses.
     void LipsAnimationStart();
+    /// Brings the tick button up to full size: the dress-up calls it when its bar is full.
+    void ShowClick();
     void CallLipsAnimation();
     void BlinkEyesFastly();
     void ClosedEyes(bool closed);

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "level/transition_effect.h"
-#include "menus/sounds_manager.h"
+#include "services/sounds_manager.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "challenges/makeup/makeup_fixture.h"
-#include "menus/sharing.h"
+#include "services/sharing.h"
 #include "platform/screen.h"
 #include "platform/services/device.h"
 #include "platform/services/gallery.h"

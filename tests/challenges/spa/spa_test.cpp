@@ -2,7 +2,7 @@
 // each tool working under the finger, the eyes closing for the tools, the end and the way out.
 #include "challenges/spa/spa_fixture.h"
 
-#include "menus/sounds_manager.h"
+#include "services/sounds_manager.h"
 #include "platform/world/quad_renderer.h"
 
 namespace zentle::testing {

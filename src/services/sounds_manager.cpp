@@ -1,4 +1,4 @@
-#include "menus/sounds_manager.h"
+#include "services/sounds_manager.h"
 
 #include "platform/log.h"
 #include "platform/object.h"

@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "menus/sharing.h"
+#include "services/sharing.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/log.h"

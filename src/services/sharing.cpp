@@ -1,9 +1,9 @@
 // Saving and sharing pictures, and the desktop share panel.
-#include "menus/sharing.h"
+#include "services/sharing.h"
 
 #include <filesystem>
 
-#include "menus/sounds_manager.h"
+#include "services/sounds_manager.h"
 #include "platform/backend/script_verbs.h"
 #include "platform/loader.h"
 #include "platform/log.h"

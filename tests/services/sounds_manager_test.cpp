@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "menus/sounds_manager.h"
+#include "services/sounds_manager.h"
 #include "platform/audio.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"

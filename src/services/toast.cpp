@@ -1,4 +1,4 @@
-#include "menus/toast.h"
+#include "services/toast.h"
 
 #include "platform/log.h"
 #include "platform/object.h"
