@@ -86,13 +86,22 @@ Object::~Object() {
 
 namespace {
 // Buffers of finished child lists, kept with their capacity for the next one. Lists nest (a walk
-// down the tree holds one per level), so there are as many as the deepest walk needed.
-std::vector<std::unique_ptr<std::vector<Object*>>>& spareChildBuffers() {
-    thread_local std::vector<std::unique_ptr<std::vector<Object*>>> spare;
-    return spare;
+// down the tree holds one per level), so there are as many as the deepest walk needed. Each
+// thread has its own; once a thread's pool is gone (objects torn down at exit), lists use plain
+// buffers.
+struct ChildBufferPool {
+    std::vector<std::unique_ptr<std::vector<Object*>>> spare;
+    ~ChildBufferPool();
+};
+thread_local bool t_poolGone = false;  // trivially destructible: still readable after the pool
+ChildBufferPool::~ChildBufferPool() { t_poolGone = true; }
+ChildBufferPool& childBufferPool() {
+    thread_local ChildBufferPool pool;
+    return pool;
 }
 std::vector<Object*>* takeChildBuffer() {
-    auto& spare = spareChildBuffers();
+    if (t_poolGone) return new std::vector<Object*>();
+    auto& spare = childBufferPool().spare;
     if (spare.empty()) return new std::vector<Object*>();
     std::vector<Object*>* b = spare.back().release();
     spare.pop_back();
@@ -100,7 +109,9 @@ std::vector<Object*>* takeChildBuffer() {
     return b;
 }
 void giveChildBuffer(std::vector<Object*>* b) {
-    if (b) spareChildBuffers().emplace_back(b);
+    if (!b) return;
+    if (t_poolGone) delete b;
+    else childBufferPool().spare.emplace_back(b);
 }
 }  // namespace
 

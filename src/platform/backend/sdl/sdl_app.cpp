@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <atomic>
+#include <memory>
 #include <map>
 #include <ostream>
 #include <random>
@@ -202,6 +204,11 @@ public:
         trackPlace();
     }
 
+    ~WindowLoop() {
+        // Quit before the device was ready: it is closed here, before the game and the window go.
+        if (m_audioThread.joinable()) m_audioThread.join();
+    }
+
     void run() {
         Uint64 last = SDL_GetPerformanceCounter();
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -237,6 +244,7 @@ public:
                 if (NullAudioOutput* a = Audio::nullOutput()) a->advance(dt);  // silent clips end too
             }
             present(false);
+            takeAudioWhenReady();
             // Vsync usually blocks in present; when it does not (Xvfb, some drivers, or a frame
             // that was not presented) sleep the rest.
             const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
@@ -268,18 +276,27 @@ private:
         }
     }
 
-    // Opening the device can take a while (probing drivers); the player sees the loading scene
-    // first. Sounds started before it play again from their start through the device.
+    // Opening the device can take a while (probing drivers, a missing sound card): it is opened on a
+    // second thread once the first frame is on screen, so neither that frame nor the loading bar
+    // waits for it. When it is ready, sounds that started before it play again from their start
+    // through it. Nothing else calls SDL audio meanwhile.
     void openAudioAfterFirstFrame() {
         m_audioOpened = true;
-        std::string audioError;
-        auto mixer = SdlMixerOutput::open(&audioError);
-        if (!mixer) {
-            Log::line("Audio: " + audioError + "; playing silently.");
+        m_audioThread = std::thread([this] {
+            m_mixer = SdlMixerOutput::open(&m_audioError);
+            m_audioReady = true;
+        });
+    }
+
+    void takeAudioWhenReady() {
+        if (!m_audioReady || !m_audioThread.joinable()) return;
+        m_audioThread.join();
+        if (!m_mixer) {
+            Log::line("Audio: " + m_audioError + "; playing silently.");
             return;
         }
         const auto playing = AudioSource::playingNow();
-        Audio::setOutput(std::move(mixer));
+        Audio::setOutput(std::move(m_mixer));
         for (const auto& h : playing)
             if (h) h->play();
     }
@@ -458,6 +475,10 @@ private:
     bool m_quit = false, m_minimised = false, m_focused = true, m_mouseHeld = false;
     bool m_mustPresent = true;  // the window's contents were lost or never drawn
     bool m_audioOpened = false;
+    std::thread m_audioThread;
+    std::atomic<bool> m_audioReady{false};
+    std::unique_ptr<SdlMixerOutput> m_mixer;  // set by the audio thread, taken when ready
+    std::string m_audioError;
     uint64_t m_presentedHash = 0;
 };
 
