@@ -200,7 +200,7 @@ struct Run {
 };
 
 Run runGame(const Options& o, const std::vector<std::string>& args, const std::string& outFile, const std::string& errFile,
-            double timeoutSeconds) {
+            double stallSeconds) {
     Run r;
     pid_t pid = fork();
     if (pid < 0) {
@@ -226,11 +226,21 @@ Run runGame(const Options& o, const std::vector<std::string>& args, const std::s
         execv(o.game.c_str(), argv.data());
         _exit(127);
     }
-    auto start = std::chrono::steady_clock::now();
+    // A hang is no event finished for stallSeconds (each event prints a line); slow scenes under
+    // the sanitizers are not hangs.
+    auto lastProgress = std::chrono::steady_clock::now();
+    std::uintmax_t lastSize = 0;
     for (;;) {
         pid_t w = waitpid(pid, &r.status, WNOHANG);
         if (w == pid) break;
-        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > timeoutSeconds) {
+        std::error_code ec;
+        const std::uintmax_t size = fs::file_size(outFile, ec);
+        const auto now = std::chrono::steady_clock::now();
+        if (!ec && size != lastSize) {
+            lastSize = size;
+            lastProgress = now;
+        }
+        if (std::chrono::duration<double>(now - lastProgress).count() > stallSeconds) {
             kill(pid, SIGKILL);
             waitpid(pid, &r.status, 0);
             r.timedOut = true;
@@ -278,7 +288,7 @@ Result play(const Options& o, const Target& t, uint64_t seed) {
         std::vector<std::string> args = {"--headless", "--script", script, "--profile", (dir / "profile").string(),
                                          "--seed", std::to_string(seed % 100000 + 1)};
         const std::string outFile = (dir / "out.txt").string(), errFile = (dir / "err.txt").string();
-        Run r = runGame(o, args, outFile, errFile, 60.0 + 1.5 * double(want));
+        Run r = runGame(o, args, outFile, errFile, 120.0);
         // Every line the game printed is the scene after one event.
         std::istringstream out(readAll(outFile));
         long ran = 0;
@@ -300,7 +310,7 @@ Result play(const Options& o, const Target& t, uint64_t seed) {
                                                 " (in " + lastScene + ")",
                                     keep, excerpt.empty() ? err.substr(err.size() > 1500 ? err.size() - 1500 : 0) : excerpt});
         };
-        if (r.timedOut) found("the game hung (killed after the time allowed)");
+        if (r.timedOut) found("the game hung (no event finished for 120 s; killed)");
         else if (!excerpt.empty()) found("a sanitizer report");
         else if (!exited) found(std::string("the game died of signal ") + strsignal(WTERMSIG(r.status)));
         else if (code != 0) found("the game exited with status " + std::to_string(code));
