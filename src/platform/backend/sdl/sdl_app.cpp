@@ -211,43 +211,56 @@ private:
     std::string m_audioError;
     uint64_t m_presentedHash = 0;
 };
-// Opening the renderer (driver, context) is a good part of the start-up; the game loads its first
-// scene meanwhile on a second thread. Nothing else touches the game until that thread is joined,
-// and the game's start uses no SDL video call.
-SDL_Renderer* openRendererWhileStarting(SDL_Window* window, AppHost& app, bool& started, std::string& error) {
-    std::thread loader([&] { started = app.start(&error); });
+// The game loads its first scene on a second thread while this one starts SDL video and opens the
+// window and its renderer (display connection, driver, context: a good part of the start-up). Nothing else touches the game until
+// the thread is joined, and the game's start makes no SDL video call.
+class BackgroundStart {
+public:
+    explicit BackgroundStart(AppHost& app) : m_thread([this, &app] { m_started = app.start(&m_error); }) {}
+    ~BackgroundStart() { wait(); }
+    BackgroundStart(const BackgroundStart&) = delete;
+    BackgroundStart& operator=(const BackgroundStart&) = delete;
+    bool wait() {
+        if (m_thread.joinable()) m_thread.join();
+        return m_started;
+    }
+    const std::string& error() const { return m_error; }
+
+private:
+    bool m_started = false;
+    std::string m_error;
+    std::thread m_thread;  // last: starts once the fields above exist
+};
+
+SDL_Renderer* openRenderer(SDL_Window* window) {
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    loader.join();
     return renderer;
 }
 }  // namespace
 
 int runWindow(const AppOptions& options, std::ostream& err) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        err << "zentle: cannot start SDL video: " << SDL_GetError() << "\n";
-        return 1;
-    }
-    SDL_Window* window = SDL_CreateWindow("Zentle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                          options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!window) {
-        err << "zentle: cannot open a window: " << SDL_GetError() << "\n";
-        SDL_Quit();
-        return 1;
-    }
     int status = 0;
+    SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     {
         AppHost app(options);
-        std::string error;
-        bool started = false;
-        renderer = openRendererWhileStarting(window, app, started, error);
-        if (!renderer) {
+        BackgroundStart start(app);
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            err << "zentle: cannot start SDL video: " << SDL_GetError() << "\n";
+            return 1;  // the start is joined and the game gone before this returns
+        }
+        window = SDL_CreateWindow("Zentle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window) {
+            err << "zentle: cannot open a window: " << SDL_GetError() << "\n";
+            status = 1;
+        } else if (!(renderer = openRenderer(window))) {
             err << "zentle: cannot create a renderer: " << SDL_GetError() << "\n";
             status = 1;
-        } else if (!started) {
-            err << "zentle: " << error << "\n";
+        } else if (!start.wait()) {
+            err << "zentle: " << start.error() << "\n";
             status = 2;
         } else {
             SDL_RendererInfo info{};
@@ -257,11 +270,13 @@ int runWindow(const AppOptions& options, std::ostream& err) {
             WindowLoop loop(app, window, renderer);
             loop.run();
         }
-        // The game and its audio go before the window and the mixer.
+        // The game's start is over (joined) and the game and its audio go before the window and
+        // the mixer.
+        start.wait();
     }
     Audio::setOutput(nullptr);
     if (renderer) SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
+    if (window) SDL_DestroyWindow(window);
     SDL_Quit();
     return status;
 }
