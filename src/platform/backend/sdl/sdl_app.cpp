@@ -491,14 +491,30 @@ uint64_t recordingSeed(uint64_t given) {
     return s % 1000000000 + 1;
 }
 
-// Opening the renderer (driver, context) is a good part of the start-up; the game loads its first
-// scene meanwhile on a second thread. Nothing else touches the game until that thread is joined,
-// and the game's start uses no SDL video call.
-SDL_Renderer* openRendererWhileStarting(SDL_Window* window, AppHost& app, bool& started, std::string& error) {
-    std::thread loader([&] { started = app.start(&error); });
+// The game loads its first scene on a second thread while this one starts SDL video and opens the
+// window and its renderer (display connection, driver, context: a good part of the start-up). Nothing else touches the game until
+// the thread is joined, and the game's start makes no SDL video call.
+class BackgroundStart {
+public:
+    explicit BackgroundStart(AppHost& app) : m_thread([this, &app] { m_started = app.start(&m_error); }) {}
+    ~BackgroundStart() { wait(); }
+    BackgroundStart(const BackgroundStart&) = delete;
+    BackgroundStart& operator=(const BackgroundStart&) = delete;
+    bool wait() {
+        if (m_thread.joinable()) m_thread.join();
+        return m_started;
+    }
+    const std::string& error() const { return m_error; }
+
+private:
+    bool m_started = false;
+    std::string m_error;
+    std::thread m_thread;  // last: starts once the fields above exist
+};
+
+SDL_Renderer* openRenderer(SDL_Window* window) {
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    loader.join();
     return renderer;
 }
 }  // namespace
@@ -508,34 +524,31 @@ int runWindow(const AppOptions& givenOptions, std::ostream& err) {
     SessionRecorder recorder;
     if (!options.recordFile.empty()) options.seed = recordingSeed(options.seed);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    setWindowClass();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        err << "zentle: cannot start SDL video: " << SDL_GetError() << "\n";
-        return 1;
-    }
-    std::string placeProblem;  // logged once the profile's log is open
-    const WindowPlace opening = openingPlace(options, &placeProblem);
-    Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (opening.fullscreen && !options.sizeGiven) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow("Zentle", opening.rect.x, opening.rect.y, opening.rect.w, opening.rect.h, windowFlags);
-    if (!window) {
-        err << "zentle: cannot open a window: " << SDL_GetError() << "\n";
-        SDL_Quit();
-        return 1;
-    }
-    catchXErrors(window);
+    setWindowClass();  // before the start thread: it sets environment variables
     int status = 0;
+    SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    std::string placeProblem;  // logged once the profile's log is open
     {
         AppHost app(options);
-        std::string error;
-        bool started = false;
-        renderer = openRendererWhileStarting(window, app, started, error);
-        if (!renderer) {
+        BackgroundStart start(app);
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            err << "zentle: cannot start SDL video: " << SDL_GetError() << "\n";
+            return 1;  // the start is joined and the game gone before this returns
+        }
+        const WindowPlace opening = openingPlace(options, &placeProblem);
+        Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (opening.fullscreen && !options.sizeGiven) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window = SDL_CreateWindow("Zentle", opening.rect.x, opening.rect.y, opening.rect.w, opening.rect.h, windowFlags);
+        if (window) catchXErrors(window);
+        if (!window) {
+            err << "zentle: cannot open a window: " << SDL_GetError() << "\n";
+            status = 1;
+        } else if (!(renderer = openRenderer(window))) {
             err << "zentle: cannot create a renderer: " << SDL_GetError() << "\n";
             status = 1;
-        } else if (!started) {
-            err << "zentle: " << error << "\n";
+        } else if (!start.wait()) {
+            err << "zentle: " << start.error() << "\n";
             status = 2;
         } else if (std::string recordError; !options.recordFile.empty() && [&] {
                        int pw = 0, ph = 0;
@@ -579,7 +592,9 @@ int runWindow(const AppOptions& givenOptions, std::ostream& err) {
             if (g_lost.lost) status = 1;
         }
         g_lost.recorder = nullptr;
-        // The game and its audio go before the window and the mixer.
+        // The game's start is over (joined) and the game and its audio go before the window and
+        // the mixer.
+        start.wait();
     }
     Audio::setOutput(nullptr);
     if (g_lost.lost) {
@@ -589,7 +604,7 @@ int runWindow(const AppOptions& givenOptions, std::ostream& err) {
         return status;
     }
     if (renderer) SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
+    if (window) SDL_DestroyWindow(window);
     SDL_Quit();
     return status;
 }
