@@ -1,6 +1,7 @@
 // Links::allowed. The input is a settings file, a NUL, then an address. Only the configured
 // addresses pass: the store page or the social page exactly, or a mail to the feedback address
-// whose only extras are a subject and a body.
+// whose only extras are a subject and a body. Opening one hands it to the opener (a recorder
+// here) as it is; a refused one reaches no opener.
 #include <cstring>
 
 #include "fuzz/fuzz_common.h"
@@ -57,5 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ok && (blanks || !configured)) abort();        // an address that is not configured passed
     if (!ok && why.empty()) abort();                   // a refusal always says why
     if (!ok && !blanks && (url == s.storeUrl || url == s.socialUrl)) abort();  // the configured pages pass
+    // Opening hands exactly the allowed addresses to the opener, unchanged, and nothing else.
+    static std::string opened;
+    static int calls = 0;
+    static bool recorder = (Links::setOpener([](const std::string& u) { opened = u, ++calls; }), true);
+    (void)recorder;
+    const int before = calls;
+    if (Links::open(url) != ok || calls != before + (ok ? 1 : 0)) abort();
+    if (ok && opened != url) abort();
     return 0;
 }
