@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "level/game_controller.h"
+#include "level/transition_effect.h"
 #include "services/sounds_manager.h"
 #include "platform/object.h"
 #include "platform/ui/canvas.h"
@@ -50,6 +51,34 @@ std::optional<float> hudBottom(const Object& canvas, const Object& item) {
     return lowest;
 }
 
+struct WorldBox {
+    float x0, y0, x1, y1;
+};
+
+/// Where the "Skip Level" tab rests when it has slid in (world units), for an item of the level
+/// being played. The tab comes and goes on its own, so an item is kept off its resting place
+/// whether or not it shows now: under it, an item could be half seen, and a press on its top
+/// would open the skip's video instead of picking it up.
+std::optional<WorldBox> skipTabRest(const Object& item) {
+    const GameController* gc = GameController::Instance.get();
+    const Object* level = gc ? gc->CurrentLevel.get() : nullptr;
+    const TransitionEffect* fx = TransitionEffect::instance.get();
+    if (!level || !item.isChildOf(level) || !fx || !fx->SkipBtn || !fx->SkipBtn->rect() || fx->SkinBt_InOut.empty() ||
+        !fx->SkinBt_InOut[0])
+        return std::nullopt;
+    const Vec3 shift = fx->SkinBt_InOut[0]->position() - fx->SkipBtn->position();
+    Vec3 c[4];
+    fx->SkipBtn->rect()->worldCorners(c);
+    WorldBox b{c[0].x, c[0].y, c[0].x, c[0].y};
+    for (const Vec3& p : c) {
+        b.x0 = std::min(b.x0, p.x + shift.x);
+        b.y0 = std::min(b.y0, p.y + shift.y);
+        b.x1 = std::max(b.x1, p.x + shift.x);
+        b.y1 = std::max(b.y1, p.y + shift.y);
+    }
+    return b;
+}
+
 }  // namespace
 
 std::optional<Vec2> clampedCanvasPoint(const Object& canvas, const Object& item, Vec2 pointer, Vec2 pointerOffset, bool belowBar) {
@@ -66,7 +95,28 @@ std::optional<Vec2> clampedCanvasPoint(const Object& canvas, const Object& item,
         const float below = canvas.rect()->worldToLocal({0, *bar}).y - itemSize.y / 2;
         if (std::isfinite(below)) top = std::clamp(below, -hy, hy);
     }
-    return Vec2{std::clamp(local.x - pointerOffset.x, -hx, hx), std::clamp(local.y - pointerOffset.y, -hy, top)};
+    Vec2 at{std::clamp(local.x - pointerOffset.x, -hx, hx), std::clamp(local.y - pointerOffset.y, -hy, top)};
+    // Nor does it go under the skip tab at the side: it stays just below the tab. The item is
+    // measured as it is drawn, turned and scaled, with a little room for it to turn back to
+    // its resting angle once let go.
+    if (const auto tab = belowBar ? skipTabRest(item) : std::nullopt) {
+        Vec3 c[4];
+        item.rect()->worldCorners(c);
+        const Vec3 pos = item.position();
+        float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+        for (const Vec3& p : c) {
+            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+        }
+        constexpr float kRoom = 16;
+        const Vec3 w = canvas.localToWorld().transformPoint({at.x, at.y, 0});
+        const float low = tab->y0 - kRoom;
+        if (w.x + x0 - pos.x < tab->x1 && tab->x0 < w.x + x1 - pos.x && w.y + y0 - pos.y < tab->y1 && low < w.y + y1 - pos.y) {
+            const float y = canvas.rect()->worldToLocal({w.x, low - (y1 - pos.y)}).y;
+            if (std::isfinite(y)) at.y = std::max(-hy, y);
+        }
+    }
+    return at;
 }
 
 void followFinger(Object& item, Vec2 pointer, bool belowBar) {

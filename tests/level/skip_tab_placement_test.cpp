@@ -7,6 +7,7 @@
 #include <string>
 
 #include "level/game_controller.h"
+#include "level/level_verbs.h"
 #include "menus/journey_fixture.h"
 #include "state/models_tracking_list.h"
 
@@ -114,5 +115,49 @@ TEST_F(SkipTabPlacement, CoversNothingThePlayerMustReachInAnyLevel) {
     std::cout << "skip tab checked against " << checked << " items, targets and controls in " << levels << " levels\n";
     EXPECT_EQ(levels, 51);
 }
+
+// An item the player flings off the top-left corner is kept on the canvas, below the bar; it
+// must not come to rest under the tab either, where its top would be hidden and a press there
+// would open the skip's video. One level of each kind of loose item that can go up there.
+struct Fling {
+    int model;
+    std::string item;
+};
+
+class SkipTabFling : public JourneyFixture, public ::testing::WithParamInterface<Fling> {};
+
+TEST_P(SkipTabFling, AnItemFlungToTheCornerStaysClearOfTheTab) {
+    startGame();
+    TransitionEffect* effect = TransitionEffect::instance.get();
+    ASSERT_NE(effect, nullptr);
+    ASSERT_GE(effect->SkinBt_InOut.size(), 2u);
+    const int index = levelIndexOfModel(GetParam().model);
+    ASSERT_GE(index, 0);
+    openLevel(index);
+    run(6);  // the cover has lifted, the template has slid in and its items have popped in
+    const std::string path = "LevelCanvas/Background/Level " + std::to_string(GetParam().model) + "/" + GetParam().item;
+    Object* item = at(path);
+    ASSERT_NE(item, nullptr);
+    const Vec2 from = centreOf(*item), to{-500, 3000};
+    Input::pushPointer({0, PointerPhase::Down, from});
+    engine.step(1.0 / 60);
+    for (int i = 1; i <= 20; ++i) {
+        Input::pushPointer({0, PointerPhase::Move, from + (to - from) * (float(i) / 20)});
+        engine.step(1.0 / 60);
+    }
+    Input::pushPointer({0, PointerPhase::Up, to});
+    run(1);
+    Object* tab = effect->SkipBtn.get();
+    const Box shown = boxOf(*tab, effect->SkinBt_InOut[0]->position() - tab->position());
+    const Box rest = boxOf(*item);
+    EXPECT_LT(rest.x0, 540) << path << " was not flung to the corner: " << rest;
+    EXPECT_GT(rest.y1, 1300) << path << " was not flung to the corner: " << rest;
+    EXPECT_FALSE(shown.overlaps(rest)) << "the tab " << shown << " covers " << path << " " << rest;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SkipTabFling,
+                         ::testing::Values(Fling{1, "Items/Group0/Lamp"}, Fling{24, "Loose/Loose1/Beanie"},
+                                           Fling{19, "Toys/Toys/Ball"}, Fling{14, "Laundry/Laundry/Red"}),
+                         [](const auto& info) { return "model" + std::to_string(info.param.model); });
 
 }  // namespace
