@@ -147,6 +147,23 @@ bool fillContainers(Player& p, GameController& gc) {
     return moved;
 }
 
+/// A point of the floor under the rows, as far as can be from every loose row item.
+Vec2 clearOfLooseItems(Object& level) {
+    std::vector<Vec2> loose;
+    for (SameItemSort::ItemDrag* d : level.findAllInChildren<SameItemSort::ItemDrag>())
+        if (!d->isPlaced)
+            if (auto c = screenCentreOf(d->object())) loose.push_back(*c);
+    Vec2 best{540, 400};
+    float bestGap = -1;
+    for (float y : {250.f, 400.f, 550.f})
+        for (float x : {200.f, 370.f, 540.f, 710.f, 880.f}) {
+            float gap = 1e9f;
+            for (Vec2 q : loose) gap = std::min(gap, Vec2::distance(q, {x, y}));
+            if (gap > bestGap) best = {x, y}, bestGap = gap;
+        }
+    return best;
+}
+
 bool fillRows(Player& p, GameController& gc) {
     Object& level = *gc.CurrentLevel;
     std::vector<Object*> rows;
@@ -186,12 +203,13 @@ bool fillRows(Player& p, GameController& gc) {
             }
             break;  // the rows changed; look again next time
         }
-        // Items of other kinds in the row go back out.
+        // Items of other kinds in the row go back out, onto a spot of the floor clear of the
+        // loose items: let go over one, it would lie on top of it and be picked up in its place.
         for (size_t i = places; i < row->childCount(); ++i) {
             Handle<Object> stray(row->child(i));
             if (stray->name == kind) continue;
             if (auto from = grabPoint(*stray, pressTaker)) {
-                p.drag(*from, {540, 400});
+                p.drag(*from, clearOfLooseItems(level));
                 moved = true;
             }
             break;  // the row changed; look again next time
