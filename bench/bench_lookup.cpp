@@ -1,5 +1,6 @@
 // Look-ups a frame makes: Camera::main in a scene of 2,000 objects against the walk of the object
-// tree by tag that it replaces, and going over a node's children against indexing them directly
+// tree by tag that it replaces, Engine::findWithTag answering from memory against the same call
+// after a change to the tree (so it walks), and going over a node's children against indexing them directly
 // (measured in the same run, so the two of each pair can be compared).
 #include <benchmark/benchmark.h>
 
@@ -15,7 +16,7 @@ using namespace zentle;
 namespace {
 
 constexpr int kRoots = 100, kChildren = 19;  // 2,000 objects
-double g_main = 0, g_walk = 0, g_range = 0, g_index = 0;
+double g_main = 0, g_walk = 0, g_range = 0, g_index = 0, g_tagKept = 0, g_tagWalk = 0;
 
 void buildScene(Engine& engine) {
     for (int r = 0; r < kRoots; ++r) {
@@ -24,7 +25,7 @@ void buildScene(Engine& engine) {
     }
     // The main camera last in the tree, as a scene's camera often is after its canvases.
     Object* cam = engine.createObject("Main Camera");
-    cam->tag = "MainCamera";
+    cam->setTag("MainCamera");
     cam->add<Camera>();
     engine.createObject("Side Camera")->add<Camera>();
 }
@@ -61,6 +62,29 @@ void BM_CameraByTreeWalk(benchmark::State& state) {
     g_walk = perIteration(state, t0);
 }
 BENCHMARK(BM_CameraByTreeWalk);
+
+void BM_FindWithTagRemembered(benchmark::State& state) {
+    Engine engine;
+    buildScene(engine);
+    if (!engine.findWithTag("MainCamera")) state.SkipWithError("no main camera");
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) benchmark::DoNotOptimize(engine.findWithTag("MainCamera"));
+    g_tagKept = perIteration(state, t0);
+}
+BENCHMARK(BM_FindWithTagRemembered);
+
+// The peer: the same call with the tree marked changed before each, so every call walks.
+void BM_FindWithTagAfterAChange(benchmark::State& state) {
+    Engine engine;
+    buildScene(engine);
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        Object::treeChanged();
+        benchmark::DoNotOptimize(engine.findWithTag("MainCamera"));
+    }
+    g_tagWalk = perIteration(state, t0);
+}
+BENCHMARK(BM_FindWithTagAfterAChange);
 
 void BM_ChildrenRange(benchmark::State& state) {
     Engine engine;
@@ -100,6 +124,9 @@ int main(int argc, char** argv) {
     if (g_main > 0 && g_walk > 0)
         std::printf("Camera::main / walking %d objects by tag: %.4f (%.0f ns against %.0f ns)\n", kRoots * (kChildren + 1) + 2,
                     g_main / g_walk, g_main * 1e9, g_walk * 1e9);
+    if (g_tagKept > 0 && g_tagWalk > 0)
+        std::printf("findWithTag remembered / walking %d objects: %.4f (%.0f ns against %.0f ns)\n",
+                    kRoots * (kChildren + 1) + 2, g_tagKept / g_tagWalk, g_tagKept * 1e9, g_tagWalk * 1e9);
     if (g_range > 0 && g_index > 0)
         std::printf("going over 200 children as a list / by index: %.2f\n", g_range / g_index);
     benchmark::Shutdown();

@@ -240,7 +240,7 @@ std::string formatTree(const Object& o, int depth) {
     std::string line(static_cast<size_t>(depth) * 2, ' ');
     line += o.name;
     if (!o.activeSelf()) line += " [inactive]";
-    if (o.tag != "Untagged" && !o.tag.empty()) line += " tag=" + o.tag;
+    if (o.tag() != "Untagged" && !o.tag().empty()) line += " tag=" + o.tag();
     if (auto t = textOf(o)) line += " text=\"" + escapeLine(*t, true) + "\"";
     line += "\n";
     for (size_t i = 0; i < o.childCount(); ++i) line += formatTree(*o.child(i), depth + 1);

@@ -112,8 +112,8 @@ void ChallengeDrag::OnPointerDown(PointerEventData& e) {
         }
     }
     // A challenge item taken off its place belongs to the shelf again until it is put back.
-    if (challenge && m_tookOut && item.tag != kOnShelf) {
-        item.tag = kOnShelf;
+    if (challenge && m_tookOut && item.tag() != kOnShelf) {
+        item.setTag(kOnShelf);
         m_fromPlace = true;
         if (Object* overlay = overlayFor(*gc, item)) overlay->setActive(true);
     }
@@ -158,7 +158,7 @@ void ChallengeDrag::OnPointerUp(PointerEventData&) {
             gc->Taken.push_back(object().name);
             gc->sequenceTack = m_tackBefore;
             if (m_fromPlace) {
-                object().tag = kPlaced;
+                object().setTag(kPlaced);
                 if (Object* overlay = overlayFor(*gc, object())) overlay->setActive(false);
             }
         }
@@ -194,7 +194,7 @@ void ChallengeDrag::OnEndDrag(PointerEventData&) {
     if (!gc) return;
     Object& item = object();
     if (challengeMode()) {
-        if (item.tag == kOnShelf) {
+        if (item.tag() == kOnShelf) {
             backToHolder();
             // Taken off its place and not put back: the count drops now.
             if (m_fromPlace) writeCount(*gc);
@@ -250,7 +250,7 @@ void ChallengeDrop::CollectingObj(Object& item) {
     GameController* gc = gameController ? gameController.get() : findGameController();
     auto* drag = item.get<ChallengeDrag>();
     if (gc && isChallengeModel(gc->Cur_level)) {
-        item.tag = kPlaced;
+        item.setTag(kPlaced);
         // A placed item leaves the sliding strip: it stays on its place when the strip scrolls.
         item.setParent(&object(), true);
     }

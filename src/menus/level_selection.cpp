@@ -95,19 +95,19 @@ void LevelSelection::Initialization() {
             buttonOf(cell)->onClick.add([this, self] {
                 if (self) Selection(self.get());
             });
-            cell->tag = "Empty";
+            cell->setTag("Empty");
             cell->name = std::to_string(i);
             setLabel(cell, " Level " + std::to_string(i + 1));
             const int m = ModelsTrackingList::modelOf(i);
             Image* picture = cell->get<Image>();
             if (Prefs::getInt("LevelCompleted" + std::to_string(m), 0) == 1) {
-                cell->tag = "Full";
+                cell->setTag("Full");
                 if (Object* c1 = cell->child(1)) c1->setActive(false);
                 if (Object* c2 = cell->child(2)) c2->setActive(false);
                 if (picture) picture->sprite = Sprite::load("Level Images/" + std::to_string(m));
             } else {
                 // Every level is open: the open-level look.
-                cell->tag = "Full";
+                cell->setTag("Full");
                 if (Object* c2 = cell->child(2))
                     if (Image* mark = c2->get<Image>()) mark->sprite = CurLevelLockIcon;
                 if (picture) picture->sprite = CurLevelIcon;
@@ -175,7 +175,7 @@ void LevelSelection::CheckMiniGames() {
                 continue;
             }
             const std::string& scene = Mini_Scene[size_t(k)];
-            cell->tag = "MiniGame";
+            cell->setTag("MiniGame");
             cell->name = std::to_string(k);
             setLabel(cell, displayName(scene));  // the scene keeps its name for loading
             Handle<Object> self(cell);
@@ -220,11 +220,11 @@ void LevelSelection::openSelected() {
     Object* cell = CurLvl_Selected.get();
     if (!cell) return;
     const int index = std::atoi(cell->name.c_str());
-    if (cell->tag == "MiniGame") {
+    if (cell->tag() == "MiniGame") {
         if (index < 0 || index >= int(Mini_Scene.size())) return;
         SceneManager::loadScene(Mini_Scene[size_t(index)]);
         Analytics::get().designEvent(designPrefix() + ":Open Mini Game:" + cell->name);
-    } else if (cell->tag == "Full") {
+    } else if (cell->tag() == "Full") {
         if (ScrollRect) GlobalValues::scrollPos(ScrollRect->verticalNormalizedPosition());
         GlobalValues::isLevelSelected = true;
         GlobalValues::CurLevelSelected = index;

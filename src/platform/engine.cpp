@@ -1,5 +1,6 @@
 #include "platform/engine.h"
 
+#include <cassert>
 #include <algorithm>
 #include <filesystem>
 
@@ -268,6 +269,7 @@ Object* Engine::createObject(const std::string& name, Object* parent) {
     } else {
         raw->setSceneRecursive(m_active);
         m_active->rootStorage().push_back(std::move(own));
+        Object::treeChanged();
     }
     awaken(raw);
     return raw;
@@ -343,6 +345,7 @@ void Engine::destroyNow(Object* o) {
         for (auto it = store.begin(); it != store.end(); ++it)
             if (it->get() == o) { store.erase(it); break; }
     }
+    Object::treeChanged();
 }
 
 void Engine::destroyComponentNow(Component* c) {
@@ -368,6 +371,7 @@ void Engine::dontDestroyOnLoad(Object* o) {
             store.erase(it);
             own->setSceneRecursive(m_kept);
             m_kept->rootStorage().push_back(std::move(own));
+            Object::treeChanged();
             return;
         }
 }
@@ -382,7 +386,7 @@ static Object* findActiveByName(Object* o, const std::string& name) {
 
 static void findActiveByTag(Object* o, const std::string& tag, std::vector<Object*>& out, bool first) {
     if (!o->activeInHierarchy() || (first && !out.empty())) return;
-    if (o->tag == tag) {
+    if (o->tag() == tag) {
         out.push_back(o);
         if (first) return;
     }
@@ -401,6 +405,24 @@ Object* Engine::find(const std::string& name) const {
 }
 
 Object* Engine::findWithTag(const std::string& tag) const {
+    const uint64_t stamp = Object::treeStamp();
+    auto it = m_tagAnswers.find(tag);
+    if (it != m_tagAnswers.end() && it->second.stamp == stamp) {
+        Object* o = it->second.object.get();
+        // A remembered object that is gone means a change went unnoticed: never answer with it.
+        if (o || !it->second.object.rawUnchecked()) {
+            assert(o == walkForTag(tag) && "a change to the object tree did not bump its stamp");
+            return o;
+        }
+    }
+    ++m_tagWalks;
+    Object* found = walkForTag(tag);
+    if (it != m_tagAnswers.end()) it->second = {Handle<Object>(found), stamp};
+    else m_tagAnswers.emplace(tag, TagAnswer{Handle<Object>(found), stamp});
+    return found;
+}
+
+Object* Engine::walkForTag(const std::string& tag) const {
     std::vector<Object*> out;
     for (auto& s : m_scenes)
         for (auto& r : s->rootStorage()) {
@@ -455,6 +477,7 @@ void Engine::unloadScene(Scene& s) {
     for (auto& h : roots)
         if (Object* o = h.get()) destroyNow(o);
     s.rootStorage().clear();
+    Object::treeChanged();
 }
 
 void Engine::queueSceneLoad(std::string name, bool additive, std::shared_ptr<AsyncLoad> progress) {
@@ -505,6 +528,7 @@ bool Engine::loadSceneImmediately(const std::string& name, bool additive) {
         // Objects destroyed during unloading may have queued more destruction.
         flushDestroys();
         std::erase_if(m_scenes, [this](const std::unique_ptr<Scene>& s) { return s.get() != m_kept; });
+        Object::treeChanged();
     }
     int index = -1;
     for (size_t i = 0; i < m_buildList.size(); ++i)
@@ -513,6 +537,7 @@ bool Engine::loadSceneImmediately(const std::string& name, bool additive) {
     Scene* scene = m_scenes.back().get();
     if (!additive) m_active = scene;
     LoadResult r = Loader::loadScene(*file, *scene);
+    Object::treeChanged();
     for (auto& e : r.errors) Log::line(e);
     auto listeners = m_sceneListeners;
     for (auto& [id, fn] : listeners) fn(*scene);

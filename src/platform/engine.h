@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/object.h"
@@ -57,6 +58,8 @@ public:
 
     /// Active objects only, in every loaded scene (kept objects included).
     Object* find(const std::string& name) const;
+    /// The first active object with that tag (scenes in load order, depth-first). The answer is
+    /// remembered per tag until the object tree changes (Object::treeStamp).
     Object* findWithTag(const std::string& tag) const;
     std::vector<Object*> findAllWithTag(const std::string& tag) const;
     /// "Root/Child/#2": a root object's name in any loaded scene, then names or #N child indexes.
@@ -82,6 +85,8 @@ public:
     int sceneLoadedListen(std::function<void(Scene&)> fn);
     void sceneLoadedUnlisten(int id);
     std::vector<std::string>& buildList() { return m_buildList; }
+    /// How many times findWithTag has walked the tree (tests check the remembered answers).
+    uint64_t tagWalks() const { return m_tagWalks; }
 
 private:
     void notifyEnable(Component* c);
@@ -94,6 +99,7 @@ private:
     void collectLifecycle(Object* o, bool activating);
     void unloadScene(Scene& s);
     void processSceneLoads();
+    Object* walkForTag(const std::string& tag) const;
 
     EngineConfig m_config;
     std::vector<std::unique_ptr<System>> m_systems;
@@ -116,6 +122,9 @@ private:
     bool m_quit = false;
     bool m_inFrame = false;
     Engine* m_previous = nullptr;
+    struct TagAnswer { Handle<Object> object; uint64_t stamp; };
+    mutable std::unordered_map<std::string, TagAnswer> m_tagAnswers;  // misses too (null object)
+    mutable uint64_t m_tagWalks = 0;
 };
 
 template <class S>

@@ -93,7 +93,7 @@ public:
         for (auto& [key, v] : e.members()) {
             if (key == "name" || key == "template" || key == "components" || key == "children") continue;
             if (key == "tag") {
-                if (v.isString()) obj->tag = v.asString();
+                if (v.isString()) obj->setTag(v.asString());
                 else fieldError("tag", "expected a string, found " + describeFound(v));
             } else if (key == "layer") {
                 if (v.isNumber()) obj->layer = v.asInt();

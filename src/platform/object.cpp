@@ -74,12 +74,19 @@ bool RectTransform::containsWorldPoint(Vec2 world) const {
 
 // ---- Object ----------------------------------------------------------------------------------
 
-Object::Object(std::string n) : name(std::move(n)) {}
+Object::Object(std::string n) : name(std::move(n)) { treeChanged(); }
 
 Object::~Object() {
+    treeChanged();
     // Children go first so that every component's owner is alive while it is torn down.
     m_children.clear();
     m_components.clear();
+}
+
+void Object::setTag(std::string t) {
+    if (t == m_tag) return;
+    m_tag = std::move(t);
+    treeChanged();
 }
 
 // ---- ChildList --------------------------------------------------------------------------------
@@ -165,6 +172,7 @@ void Object::setSiblingIndex(int index) {
     store->erase(store->begin() + cur);
     index = std::clamp(index, 0, static_cast<int>(store->size()));
     store->insert(store->begin() + index, std::move(own));
+    treeChanged();
 }
 
 void Object::setAsLastSibling() {
@@ -184,6 +192,7 @@ std::unique_ptr<Object> Object::releaseChild(Object* c) {
             auto own = std::move(*it);
             m_children.erase(it);
             own->m_parent = nullptr;
+            treeChanged();
             return own;
         }
     return nullptr;
@@ -194,9 +203,11 @@ void Object::adoptChild(std::unique_ptr<Object> c, int index) {
     c->setSceneRecursive(m_scene);
     if (index < 0 || index > static_cast<int>(m_children.size())) m_children.push_back(std::move(c));
     else m_children.insert(m_children.begin() + index, std::move(c));
+    treeChanged();
 }
 
 void Object::setSceneRecursive(Scene* s) {
+    treeChanged();
     m_scene = s;
     for (auto& c : m_children) c->setSceneRecursive(s);
 }
@@ -218,6 +229,7 @@ void Object::setParent(Object* newParent, bool worldPositionStays) {
         auto& roots = m_scene->rootStorage();
         for (auto it = roots.begin(); it != roots.end(); ++it)
             if (it->get() == this) { own = std::move(*it); roots.erase(it); break; }
+        treeChanged();
     }
     if (!own) return;  // not owned anywhere: not a live object
     const bool wasActive = m_activeInHierarchy;
@@ -227,6 +239,7 @@ void Object::setParent(Object* newParent, bool worldPositionStays) {
         Scene* s = m_scene ? m_scene : (Engine::current() ? Engine::get().activeScenePtr() : nullptr);
         setSceneRecursive(s);
         if (s) s->rootStorage().push_back(std::move(own));
+        treeChanged();
     }
     if (worldPositionStays) {
         Vec3 pe = m_parent ? m_parent->eulerAngles() : Vec3{};
@@ -292,6 +305,7 @@ std::string Object::path() const {
 void Object::setActive(bool active) {
     if (m_activeSelf == active) return;
     m_activeSelf = active;
+    treeChanged();
     const bool parentActive = m_parent ? m_parent->m_activeInHierarchy : (m_scene != nullptr);
     const bool now = parentActive && active;
     if (now != m_activeInHierarchy && Engine::current() && m_scene) Engine::get().activationChanged(this, now);
@@ -299,6 +313,7 @@ void Object::setActive(bool active) {
 }
 
 void Object::recomputeActive(bool parentActive, bool) {
+    treeChanged();
     m_activeInHierarchy = parentActive && m_activeSelf;
     for (auto& c : m_children) c->recomputeActive(m_activeInHierarchy, false);
 }

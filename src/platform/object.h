@@ -4,6 +4,7 @@
 // Ownership: a root object is owned by its scene, every other object by its parent, every
 // component by its object. Game code holds Handle<> / Ref<> to them, never owning pointers.
 // Child order is the sibling index and the drawing order (later siblings draw on top).
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -80,11 +81,17 @@ public:
     ~Object() override;
 
     std::string name;
-    std::string tag = "Untagged";
     int layer = 0;
+    const std::string& tag() const { return m_tag; }
+    void setTag(std::string t);
     /// Tag tests: the whole tag, or a part of it (tags such as "Item Ring" group by a shared word).
-    bool compareTag(const std::string& t) const { return tag == t; }
-    bool tagContains(const std::string& part) const { return tag.find(part) != std::string::npos; }
+    bool compareTag(const std::string& t) const { return m_tag == t; }
+    bool tagContains(const std::string& part) const { return m_tag.find(part) != std::string::npos; }
+
+    /// Goes up on every change that can alter which object a tag look-up finds: a tag set, an
+    /// object made, destroyed, moved in or out of the tree or reordered, (de)activated.
+    static uint64_t treeStamp() { return s_treeStamp; }
+    static void treeChanged() { ++s_treeStamp; }
 
     // --- Hierarchy -----------------------------------------------------------------------------
     Object* parent() const { return m_parent; }
@@ -162,14 +169,16 @@ public:
     void adoptChild(std::unique_ptr<Object> c, int index = -1);
     void setSceneRecursive(Scene* s);
     void setParentPointer(Object* p) { m_parent = p; }
-    void markPendingDestroy() { m_pendingDestroy = true; }
+    void markPendingDestroy() { m_pendingDestroy = true; treeChanged(); }
     void recomputeActive(bool parentActive, bool notify);
     void invalidateWorld() const;
-    void expireNow() { expire(); }
+    void expireNow() { expire(); treeChanged(); }
     std::vector<std::unique_ptr<Object>>& childStorage() { return m_children; }
 
 private:
     void attach(std::unique_ptr<Component> c, const TypeInfo& type);
+    inline static uint64_t s_treeStamp = 0;
+    std::string m_tag = "Untagged";
     Object* m_parent = nullptr;
     Scene* m_scene = nullptr;
     std::vector<std::unique_ptr<Object>> m_children;

@@ -16,7 +16,7 @@
 namespace zentle {
 namespace {
 bool tagHas(Collider2D* c, const char* word) {
-    return c && c->object().tag.find(word) != std::string::npos;
+    return c && c->object().tag().find(word) != std::string::npos;
 }
 // A press of the finger this frame that did not land on a control: a tap on the home button (or
 // on any other button over the world) is meant for that button, not for the character.

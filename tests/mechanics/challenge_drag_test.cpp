@@ -151,7 +151,7 @@ TEST_F(ChallengeDragTest, ChallengeItemLetGoOverEmptySpaceReturnsToItsHolder) {
     EXPECT_EQ(it->rect()->size(), Vec2(100, 100));
     EXPECT_NEAR(it->localPosition().x, first.x, 0.5f);
     EXPECT_NEAR(it->localPosition().y, first.y, 0.5f);
-    EXPECT_EQ(it->tag, "Product");
+    EXPECT_EQ(it->tag(), "Product");
     EXPECT_EQ(gc->Objcount, 0);
 }
 
@@ -162,7 +162,7 @@ TEST_F(ChallengeDragTest, ChallengeItemOnItsPlaceHidesItsOverlayAndStaysWhenTheS
     ASSERT_TRUE(overlay(1)->activeSelf());
     host.drag(at(it), at(place(1)));
     run(0.8);
-    EXPECT_EQ(it->tag, "Untagged");
+    EXPECT_EQ(it->tag(), "Untagged");
     EXPECT_TRUE(isTaken("1"));
     EXPECT_FALSE(overlay(1)->activeSelf());
     EXPECT_TRUE(overlay(0)->activeSelf());
@@ -191,7 +191,7 @@ TEST_F(ChallengeDragTest, ChallengeItemTakenOffItsPlaceGoesBackToTheShelf) {
     lift();
     run(0.6);
     EXPECT_EQ(it->parent(), holder);
-    EXPECT_EQ(it->tag, "Product");
+    EXPECT_EQ(it->tag(), "Product");
     EXPECT_EQ(it->rect()->size(), Vec2(100, 100));
     EXPECT_EQ(gc->Objcount, 0);
 }

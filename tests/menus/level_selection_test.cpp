@@ -44,7 +44,7 @@ TEST_F(LevelSelectionTest, FreshInstallShowsFiftyOneOpenCellsAndAnEmptyLastRow) 
             ++shown;
             EXPECT_EQ(label(cell), " Level " + std::to_string(i + 1));
             EXPECT_EQ(cell->name, std::to_string(i));
-            EXPECT_EQ(cell->tag, "Full");
+            EXPECT_EQ(cell->tag(), "Full");
             EXPECT_EQ(cell->get<Image>()->sprite, ls->CurLevelIcon) << "no level picture yet";
             EXPECT_FALSE(cell->child(1)->activeSelf());
             EXPECT_TRUE(cell->child(2)->activeSelf());
@@ -67,7 +67,7 @@ TEST_F(LevelSelectionTest, FinishedLevelShowsItsOwnPictureEvenAfterTheRunWraps) 
         if (ModelsTrackingList::modelOf(i) == 10) index = i;
     ASSERT_GE(index, 0);
     Object* cell = content()->child(size_t(index / 3))->child(size_t(index % 3));
-    EXPECT_EQ(cell->tag, "Full");
+    EXPECT_EQ(cell->tag(), "Full");
     EXPECT_FALSE(cell->child(1)->activeSelf());
     EXPECT_FALSE(cell->child(2)->activeSelf());
     EXPECT_NE(cell->get<Image>()->sprite, LevelSelection::instance->CurLevelIcon);
@@ -146,7 +146,7 @@ TEST_F(LevelSelectionTest, OddListGetsItsLastCellAndAnEmptyListBuildsNothing) {
     Object* last = miniContent()->child(2);
     EXPECT_TRUE(last->child(0)->activeSelf());
     EXPECT_EQ(last->child(0)->name, "4");
-    EXPECT_EQ(last->child(0)->tag, "MiniGame");
+    EXPECT_EQ(last->child(0)->tag(), "MiniGame");
     EXPECT_EQ(label(last->child(0)), "Runner");
     EXPECT_NE(last->child(0)->child(1)->get<Image>()->sprite, nullptr) << "MiniGame_Icon/Runner";
     EXPECT_FALSE(last->child(1)->activeSelf());

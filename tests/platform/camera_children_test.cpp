@@ -23,7 +23,7 @@ ZENTLE_COMPONENT(AsksForMainCamera)
 
 Camera* camera(Engine& e, const std::string& name, const std::string& tag, Object* parent = nullptr) {
     Object* o = e.createObject(name, parent);
-    o->tag = tag;
+    o->setTag(tag);
     return o->add<Camera>();
 }
 
@@ -53,15 +53,15 @@ TEST(MainCamera, TheTaggedActiveEnabledCameraInEveryCase) {
              Camera* a = camera(e, "A", "MainCamera");
              Camera* b = camera(e, "B", "Untagged");
              (void)Camera::main();  // looked up once, then the tags change
-             a->object().tag = "Untagged";
-             b->object().tag = "MainCamera";
+             a->object().setTag("Untagged");
+             b->object().setTag("MainCamera");
              return b;
          }},
         {"two tagged: the first in the tree, not the first enabled", [](Engine& e) {
              Object* root = e.createObject("Root");
              Object* first = e.createObject("First", root);
              Camera* late = camera(e, "Late", "MainCamera", root);
-             first->tag = "MainCamera";
+             first->setTag("MainCamera");
              Camera* c = first->add<Camera>();
              (void)late;
              return c;

@@ -43,7 +43,7 @@ Template templateOf(const std::string& json) {
 TEST(ObjectTags, EqualityAndContains) {
     Engine engine;
     Object* o = engine.createObject("Ring");
-    o->tag = "Item Ring";
+    o->setTag("Item Ring");
     struct Case {
         const char* probe;
         bool equal, contains;
@@ -53,7 +53,7 @@ TEST(ObjectTags, EqualityAndContains) {
         EXPECT_EQ(o->compareTag(c.probe), c.equal) << c.probe;
         EXPECT_EQ(o->tagContains(c.probe), c.contains) << c.probe;
     }
-    o->tag = "Gem";  // tags change at run time
+    o->setTag("Gem");  // tags change at run time
     EXPECT_TRUE(o->compareTag("Gem"));
 }
 
@@ -62,8 +62,9 @@ TEST(ObjectFind, TagsAndTypesFindActiveObjectsOnly) {
     Object* shown = engine.createObject("Shown");
     Object* hidden = engine.createObject("Hidden", shown);
     Object* camera = engine.createObject("Camera");
-    shown->tag = hidden->tag = "Piece";
-    camera->tag = "MainCamera";
+    shown->setTag("Piece");
+    hidden->setTag("Piece");
+    camera->setTag("MainCamera");
     hidden->setActive(false);
     auto* marker = hidden->add<Marker>();
 

@@ -80,7 +80,7 @@ TEST_F(WorldView, MainCameraIsTheTaggedOneAndAllAreByDepth) {
     Camera* zoom = camera("Zoom", {0, 0, -10}, 2, 5);
     Camera* back = camera("Back", {0, 0, -10}, 5, -1);
     EXPECT_EQ(Camera::main(), nullptr);
-    back->object().tag = "MainCamera";
+    back->object().setTag("MainCamera");
     EXPECT_EQ(Camera::main(), back);
     EXPECT_EQ(Camera::all(), (std::vector<Camera*>{back, zoom}));
     back->setEnabled(false);

@@ -116,7 +116,7 @@ protected:
         const float px = at("Stage/Player")->position().x;
         float best = 1e9f;
         for (Object* o : at("Stage/World/Planet")->children()) {
-            if (o->tag != "Enemy") continue;
+            if (o->tag() != "Enemy") continue;
             const Vec3 p = o->position();
             if (p.y < at("Stage/Player")->position().y - 1.5f) continue;
             const float d = p.x - px;

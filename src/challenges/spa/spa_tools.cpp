@@ -212,7 +212,7 @@ void Cocumber::OnTriggerEnter2D(Collider2D* other) {
     Object& me = object();
     if (tween::isRunning(&me)) tween::stopAll(&me);
     if (Spa* spa = spaController()) spa->CocumberCollided(&other->object(), &me);
-    other->object().tag = "Untagged";
+    other->object().setTag("Untagged");
 }
 
 ZENTLE_COMPONENT(Cocumber)

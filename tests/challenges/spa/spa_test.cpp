@@ -139,7 +139,7 @@ TEST_F(SpaFixture, TheShowerLetGoEarlyComesHomeAndPulsesAgain) {
 
 TEST_F(SpaFixture, AShowerWithoutItsWaterIsOnlyMoved) {
     paintMask(0);
-    shower()->child(0)->tag = "Untagged";
+    shower()->child(0)->setTag("Untagged");
     pickUp(shower());
     const Rect r = faceRect(100);
     aim(shower(), shower()->child(0)->child(1), {r.x + r.w / 2, r.y + r.h / 2}, 20);
@@ -184,7 +184,7 @@ TEST_F(SpaFixture, CucumbersLandOnFreeEyesOnlyAndTheClockLeadsToTheTweezer) {
     aim(cucumber(0), cucumber(0), screenOf(eye(0)), 12);
     EXPECT_NEAR(cucumber(0)->position().x, eye(0)->position().x, 1e-3);
     EXPECT_FALSE(draggable(cucumber(0)));
-    EXPECT_EQ(eye(0)->tag, "Untagged");
+    EXPECT_EQ(eye(0)->tag(), "Untagged");
     EXPECT_EQ(spa->collidedCocumbers, 1);
     lift();
 
