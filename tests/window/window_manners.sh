@@ -47,15 +47,22 @@ title_icon)
   [ "$(sed -n 2,3p "$out/icon_words.txt" | tr '\n' ' ')" = "256 256 " ] || fail "the window icon is not 256x256: $(sed -n 2,3p "$out/icon_words.txt" | tr '\n' ' ')"
   grep -q '^4289105151$' "$out/icon_words.txt" || fail "the window icon does not hold the icon's lavender"
   # The frame shows it: the title bar, above the client area, holds the icon's coral and sunny.
-  read -r x y w h <<<"$(geometry)"
-  xwd -root -silent | convert xwd:- "$out/screen.png"
-  convert "$out/screen.png" -crop "${w}x$((y > 40 ? 40 : y))+${x}+$((y > 40 ? y - 40 : 0))" +repage "$out/title_bar.png"
-  for colour in "#FF7A7A" "#FFC94D"; do
-    n=$(convert "$out/title_bar.png" -alpha off -fuzz 12% -fill black +opaque "$colour" -fill white -opaque "$colour" \
-        -format '%[fx:round(mean*w*h)]' info:)
-    echo "title bar pixels near $colour: $n"
-    [ "$n" -gt 0 ] || fail "the title bar shows no $colour of the icon: $out/title_bar.png"
+  # The window manager draws the frame on its own time: on a busy machine, look again for a while.
+  for attempt in $(seq 20); do
+    read -r x y w h <<<"$(geometry)"
+    xwd -root -silent | convert xwd:- "$out/screen.png"
+    convert "$out/screen.png" -crop "${w}x$((y > 40 ? 40 : y))+${x}+$((y > 40 ? y - 40 : 0))" +repage "$out/title_bar.png"
+    missing=""
+    for colour in "#FF7A7A" "#FFC94D"; do
+      n=$(convert "$out/title_bar.png" -alpha off -fuzz 12% -fill black +opaque "$colour" -fill white -opaque "$colour" \
+          -format '%[fx:round(mean*w*h)]' info:)
+      echo "title bar pixels near $colour: $n (look $attempt)"
+      [ "$n" -gt 0 ] || missing="$colour"
+    done
+    [ -z "$missing" ] && break
+    sleep 0.25
   done
+  [ -z "$missing" ] || fail "the title bar shows no $missing of the icon: $out/title_bar.png"
   stop_game
   [ "$game_status" -eq 0 ] || fail "the game did not close cleanly ($game_status)"
   echo "title Zentle, our icon in the frame: $out/title_bar.png"
