@@ -210,7 +210,8 @@ void CanvasFill(benchmark::State& state, Case c) {
 }
 
 // The first outline fill after a new picture or start colour also works out the outline's test
-// for the whole picture: a tolerance that changes every time makes every fill a first one.
+// for the whole picture (a plain stretch of it at once): a tolerance that changes every time
+// makes every fill a first one.
 void FirstOutlineFill(benchmark::State& state, Case c) {
     Bench& b = bench();
     b.setUp(c);
@@ -314,7 +315,9 @@ void summary() {
         }
         if (s.count("first " + c.name)) {
             const double mf = median(s["first " + c.name]);
-            std::printf("     %-34s %8s     first fill on a new outline %7.3f ms  ratio %5.2f\n", "", "", mf * 1e3, mf / mo);
+            // A new picture or start colour: the fill also works out the outline's test.
+            std::printf("fill %-34s %8ld px  canvas %7.3f ms  OpenCV %7.3f ms  ratio %5.2f\n", "the same, first on a new colour",
+                        k.region, mf * 1e3, mo * 1e3, mf / mo);
         }
     }
 }

@@ -88,6 +88,7 @@ void Pigmora::setOutline(std::shared_ptr<Texture> outline) {
             maskPixels[o + 2] = c.b;
             maskPixels[o + 3] = c.a;
         }
+    summariseOutline();
 }
 
 void Pigmora::Start() {

@@ -203,6 +203,9 @@ private:
     std::vector<uint8_t> m_plane;   // the outline fill's test, worked out once per outline and key
     uint64_t m_planeKey = 0, m_planeOutline = ~uint64_t{0};
     uint8_t m_planeMark = 255;
+    void summariseOutline();
+    std::vector<uint32_t> m_blockColour;  // per sixteen pixels of the outline: the first one's colour
+    std::vector<uint32_t> m_blockRun;     // where all sixteen are that colour: the blocks on from here that are too
     void fillSpan(int y, int x0, int x1);
     bool solidFill() const;
     uint8_t nextVisitMark();

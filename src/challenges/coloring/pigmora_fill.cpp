@@ -413,6 +413,37 @@ void Pigmora::FloodFillWithTreshold(int x, int y) {
     fillFrom(x, y, pixels.data(), Near(pack(s), paintThreshold));
 }
 
+// Notes which blocks of sixteen pixels of the outline are all one colour, that colour, and how
+// many blocks from there on are all that same colour: most of an outline picture is plain paper
+// or plain ink, so the outline fill's test is then worked out once for a whole run of blocks
+// instead of for each of its pixels.
+void Pigmora::summariseOutline() {
+    const size_t blocks = static_cast<size_t>(texWidth) * texHeight / 16;
+    m_blockColour.assign(blocks, 0);
+    m_blockRun.assign(blocks, 0);
+    if (maskPixels.size() < blocks * 64) return;
+    const uint8_t* src = maskPixels.data();
+    for (size_t b = 0; b < blocks; ++b) {
+        const uint8_t* px = src + b * 64;
+        const uint32_t first = load32(px);
+        bool uniform = true;
+#if defined(__SSE2__)
+        const __m128i f = _mm_set1_epi32(static_cast<int>(first));
+        __m128i eq = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px)), f);
+        for (int k = 1; k < 4; ++k)
+            eq = _mm_and_si128(eq, _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(px + 16 * k)), f));
+        uniform = _mm_movemask_epi8(eq) == 0xFFFF;
+#else
+        for (int k = 1; k < 16 && uniform; ++k) uniform = load32(px + 4 * k) == first;
+#endif
+        m_blockColour[b] = first;
+        m_blockRun[b] = uniform ? 1 : 0;
+    }
+    for (size_t b = blocks; b-- > 1;)  // a run counts on through the plain blocks of its colour after it
+        if (m_blockRun[b - 1] && m_blockRun[b] && m_blockColour[b] == m_blockColour[b - 1])
+            m_blockRun[b - 1] = m_blockRun[b] + 1;
+}
+
 // A fill over the outline layer: the outline does not change between taps, so its test is worked
 // out once for the whole picture (per start colour and tolerance) into a plane of bytes that the
 // fills then also mark. Only for an outline given through setOutline; one written into
@@ -428,18 +459,29 @@ void Pigmora::fillOverOutline(int x, int y, Same same, uint64_t key) {
     if (m_plane.size() != n || m_planeKey != key || m_planeOutline != m_outlineVersion || m_planeMark == 255) {
         m_plane.resize(n);
         const uint8_t* src = maskPixels.data();
+        const bool summarised = m_blockRun.size() == n / 16 && m_blockColour.size() == n / 16;
         size_t i = 0;
-#if defined(__SSE2__)
-        for (; i + 16 <= n; i += 16) {  // sixteen answers packed into sixteen bytes of 0 or 1
+        while (i + 16 <= n) {
+            uint8_t* out = &m_plane[i];
+            if (summarised && m_blockRun[i / 16]) {  // one answer for a run of plain blocks
+                const size_t run = m_blockRun[i / 16];
+                std::memset(out, same(m_blockColour[i / 16]) ? 1 : 0, run * 16);
+                i += run * 16;
+                continue;
+            }
             const uint8_t* px = src + i * 4;
+#if defined(__SSE2__)
+            // Sixteen answers packed into sixteen bytes of 0 or 1.
             const __m128i lo = _mm_packs_epi32(same.lanes(px), same.lanes(px + 16));
             const __m128i hi = _mm_packs_epi32(same.lanes(px + 32), same.lanes(px + 48));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(&m_plane[i]), _mm_and_si128(_mm_packs_epi16(lo, hi), _mm_set1_epi8(1)));
-        }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_and_si128(_mm_packs_epi16(lo, hi), _mm_set1_epi8(1)));
+#else
+            for (int k = 0; k < 16; k += 4) {
+                const unsigned bits = same.four(px + 4 * k);
+                for (int j = 0; j < 4; ++j) out[k + j] = static_cast<uint8_t>(bits >> j & 1u);
+            }
 #endif
-        for (; i + 4 <= n; i += 4) {
-            const unsigned bits = same.four(src + i * 4);
-            for (int k = 0; k < 4; ++k) m_plane[i + k] = static_cast<uint8_t>(bits >> k & 1u);
+            i += 16;
         }
         for (; i < n; ++i) m_plane[i] = same(load32(src + i * 4)) ? 1 : 0;
         m_planeKey = key;

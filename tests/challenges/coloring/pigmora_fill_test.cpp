@@ -210,6 +210,32 @@ TEST_F(PigmoraFill, HundredsOfTapsOnOneOutlineStayExact) {
     }
 }
 
+// An outline made of plain stretches of sixteen pixels (paper, near paper, ink) that meet where
+// the rows wrap and end in a short tail, with a few pixels of another colour here and there:
+// every tolerance in turn decides differently which stretches join the region.
+TEST_F(PigmoraFill, PlainStretchesOfOutlineFillAsThePixelWalk) {
+    const int w = 40, h = 13;  // 520 pixels: 32 stretches and a tail of eight
+    p->setCanvasSize(w, h);
+    const Color32 colours[] = {{0, 0, 0, 0}, {0, 0, 0, 100}, kInk, {0, 0, 0, 0}, {3, 0, 0, 0}};
+    auto t = Texture::create(w, h);
+    for (int i = 0; i < w * h; ++i) {
+        Color32 c = colours[(i / 16 * 7 + i / 48) % 5];
+        if (i % 97 == 5) c = {0, 0, 0, 40};  // a stretch that is not plain
+        t->setPixel(i % w, i / w, c);
+    }
+    p->setOutline(t);
+    p->useMaskLayerOnly = p->useThreshold = true;
+    std::mt19937 rng(77);
+    const int tolerances[] = {0, 3, 40, 99, 100, 128, 255};
+    for (int round = 0; round < 3; ++round)
+        for (const int tolerance : tolerances) {
+            p->paintThreshold = tolerance;
+            const int i = std::uniform_int_distribution<int>(0, w * h - 1)(rng);
+            p->paintColor = {static_cast<uint8_t>(tolerance), static_cast<uint8_t>(round * 60), 200, 255};
+            fillAndCompare(i % w, i / w, "tolerance " + std::to_string(tolerance) + " round " + std::to_string(round));
+        }
+}
+
 // A tap's undo and redo: the redo at the end of the history shows the painting as the finger
 // left it, even when something painted after the lift.
 TEST_F(PigmoraFill, UndoAndRedoOfTapsGiveBackEachPicture) {
