@@ -51,7 +51,8 @@ struct Near {
 #endif
     }
     bool operator()(uint32_t v) const {
-        const auto off = [this](int c, int sc) { return static_cast<unsigned>(c - sc + t) > static_cast<unsigned>(2 * t); };
+        // 0 or 1, so the four answers combine without branches.
+        const auto off = [this](int c, int sc) -> unsigned { return static_cast<unsigned>(c - sc + t) > static_cast<unsigned>(2 * t); };
         if (t < 0) return false;
         return !(off(static_cast<int>(v & 255), s0) | off(static_cast<int>(v >> 8 & 255), s1) |
                  off(static_cast<int>(v >> 16 & 255), s2) | off(static_cast<int>(v >> 24), s3));
