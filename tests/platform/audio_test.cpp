@@ -19,7 +19,11 @@ void put16(std::vector<uint8_t>& v, uint16_t x) { v.insert(v.end(), {uint8_t(x),
 void put32(std::vector<uint8_t>& v, uint32_t x) {
     v.insert(v.end(), {uint8_t(x), uint8_t(x >> 8), uint8_t(x >> 16), uint8_t(x >> 24)});
 }
-void tag(std::vector<uint8_t>& v, const char* t) { v.insert(v.end(), t, t + 4); }
+// Byte by byte: a range insert of four chars draws a false overflow warning from GCC 12's
+// optimised build.
+void tag(std::vector<uint8_t>& v, const char* t) {
+    for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(t[i]));
+}
 
 /// A RIFF/WAVE file with an extra "LIST" chunk of odd size before the data (padding must be skipped).
 std::vector<uint8_t> wav(int channels, int bits, int rate, const std::vector<int>& samples) {
