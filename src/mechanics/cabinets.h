@@ -100,6 +100,8 @@ public:
 
 private:
     bool mayTouch() const;
+    /// A drop that landed on another loose item lying over this item's place goes to the place.
+    void dropThroughLooseItem(PointerEventData& e);
 };
 
 /// A place (or a slot of a silhouette) that takes the item of the same name.

@@ -157,5 +157,55 @@ TEST_P(CabinetLevelsTest, EveryDrawerOpensInViewAndTheLevelCompletes) {
 
 INSTANTIATE_TEST_SUITE_P(Cabinets, CabinetLevelsTest, ::testing::Values(27, 28));
 
+// A wrong drop leaves the Bottle lying loose over the Teddy's place on the open base; the Teddy
+// dropped on its own place (onto the loose Bottle) must still be taken, and the level finished.
+TEST_F(CabinetLevelsTest, AnItemLyingLooseOverAPlaceDoesNotBarItsOwnItem) {
+    openModel(28, 2.5);
+    MultiDrawer* cab = MultiDrawer::Instance.get();
+    ASSERT_NE(cab, nullptr);
+    ASSERT_TRUE(waitForDrawer());
+    auto shownItem = [&](const std::string& name) -> Object* {
+        for (const Ref<Object>& o : cab->DisplacedObjList)
+            if (o && o->name == name) return o.get();
+        return nullptr;
+    };
+    Object* teddy = shownItem("Teddy");
+    Object* bottle = shownItem("Bottle");
+    ASSERT_TRUE(teddy && bottle);
+    Object* teddyPlace = freePlace("Teddy");
+    ASSERT_NE(teddyPlace, nullptr);
+    const Vec2 onTeddysPlace = at(teddyPlace);
+
+    pressAndMove(at(bottle), onTeddysPlace);
+    lift();
+    run(1.0);
+    ASSERT_FALSE(bottle->get<MultiDrawerItemDrag>()->isDrop);
+    EXPECT_EQ(Engine::get().system<EventSystem>().raycast(onTeddysPlace), bottle);
+
+    pressAndMove(at(teddy), onTeddysPlace);
+    lift();
+    run(1.0);
+    EXPECT_TRUE(teddy->get<MultiDrawerItemDrag>()->isDrop);
+    EXPECT_EQ(gc->Objcount, 1);
+
+    // The rest of the cabinet, drawer by drawer, with the finger.
+    for (int stage = 0; stage < 4 && gc->islvlPlaying; ++stage) {
+        ASSERT_TRUE(waitForDrawer()) << "stage " << stage;
+        const std::vector<Ref<Object>> shown = cab->DisplacedObjList;
+        for (const Ref<Object>& ref : shown) {
+            Object* item = ref.get();
+            if (!item || item->get<MultiDrawerItemDrag>()->isDrop) continue;
+            Object* place = freePlace(item->name);
+            ASSERT_NE(place, nullptr) << item->name;
+            pressAndMove(at(item), at(place));
+            lift();
+            run(0.1);
+            EXPECT_TRUE(item->get<MultiDrawerItemDrag>()->isDrop) << item->name;
+        }
+    }
+    run(3.0);
+    EXPECT_EQ(gc->Objcount, gc->TotalObj);
+}
+
 }  // namespace
 }  // namespace zentle::testing
