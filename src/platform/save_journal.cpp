@@ -32,17 +32,6 @@ void append(const std::string& dataDir, const char* what, const std::string& byt
 
 }  // namespace
 
-std::string hash(const std::string& bytes) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    char out[17];
-    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
-    return out;
-}
-
 void begin(const std::string& dataDir, const std::string& bytes) { append(dataDir, "begin", bytes); }
 void done(const std::string& dataDir, const std::string& bytes) { append(dataDir, "done", bytes); }
 

@@ -30,6 +30,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/save_journal.h"
+#include "tool_cli.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -41,22 +44,12 @@ struct Options {
     long minMs = 100, maxMs = 1000;
 };
 
-[[noreturn]] void usage(const std::string& why) {
-    std::cerr << "zentle_killtest: " << why << "\n"
-              << "usage: zentle_killtest --game BIN [--assets DIR] [--kills N] [--seed S] [--work DIR] [--min-ms MS] [--max-ms MS]\n";
-    std::exit(2);
-}
-
-long number(const std::string& opt, const std::string& v, long lo, long hi) {
-    char* end = nullptr;
-    errno = 0;
-    long n = std::strtol(v.c_str(), &end, 10);
-    if (v.empty() || *end || errno || n < lo || n > hi)
-        usage(opt + ": expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got \"" + v + "\"");
-    return n;
-}
+using zentle::tool::number;
+using zentle::tool::usage;
 
 Options parse(int argc, char** argv) {
+    zentle::tool::g_name = "zentle_killtest";
+    zentle::tool::g_usage = "usage: zentle_killtest --game BIN [--assets DIR] [--kills N] [--seed S] [--work DIR] [--min-ms MS] [--max-ms MS]";
     Options o;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -73,25 +66,13 @@ Options parse(int argc, char** argv) {
         else if (a == "--max-ms") o.maxMs = number(a, value(), 1, 600000);
         else usage("unknown option \"" + a + "\"");
     }
-    if (o.game.empty()) usage("--game is needed");
-    if (::access(o.game.c_str(), X_OK) != 0) usage("--game " + o.game + ": not an executable file");
+    zentle::tool::checkGameAndAssets(o.game, o.assets);
     if (o.minMs >= o.maxMs) usage("--min-ms must be below --max-ms");
-    if (o.assets.empty()) o.assets = (fs::path(o.game).parent_path() / "assets").string();
-    if (!fs::is_regular_file(fs::path(o.assets) / "build.json")) usage("--assets " + o.assets + ": no build.json there");
     return o;
 }
 
-// The same FNV-1a the game's journal writes.
-std::string hash(const std::string& bytes) {
-    uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : bytes) {
-        h ^= c;
-        h *= 1099511628211ull;
-    }
-    char out[17];
-    std::snprintf(out, sizeof out, "%016llx", static_cast<unsigned long long>(h));
-    return out;
-}
+// The very hash the game's journal writes.
+using zentle::saveJournal::hash;
 
 bool readFile(const fs::path& file, std::string& out) {
     std::ifstream in(file, std::ios::binary);

@@ -33,6 +33,8 @@
 #include <thread>
 #include <vector>
 
+#include "tool_cli.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -70,22 +72,12 @@ struct Result {
     std::vector<Finding> findings;
 };
 
-[[noreturn]] void usage(const std::string& why) {
-    std::cerr << "zentle_monkey: " << why << "\n"
-              << "usage: zentle_monkey --game BIN [--assets DIR] [--events N] [--seed S] [--work DIR] [--jobs J] [--only NAME]...\n";
-    std::exit(2);
-}
-
-long number(const std::string& opt, const std::string& v, long lo, long hi) {
-    char* end = nullptr;
-    errno = 0;
-    long n = std::strtol(v.c_str(), &end, 10);
-    if (v.empty() || *end || errno || n < lo || n > hi)
-        usage(opt + ": expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got \"" + v + "\"");
-    return n;
-}
+using zentle::tool::number;
+using zentle::tool::usage;
 
 Options parse(int argc, char** argv) {
+    zentle::tool::g_name = "zentle_monkey";
+    zentle::tool::g_usage = "usage: zentle_monkey --game BIN [--assets DIR] [--events N] [--seed S] [--work DIR] [--jobs J] [--only NAME]...";
     Options o;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -102,10 +94,7 @@ Options parse(int argc, char** argv) {
         else if (a == "--only") o.only.push_back(value());
         else usage("unknown option \"" + a + "\"");
     }
-    if (o.game.empty()) usage("--game is needed");
-    if (::access(o.game.c_str(), X_OK) != 0) usage("--game " + o.game + ": not an executable file");
-    if (o.assets.empty()) o.assets = (fs::path(o.game).parent_path() / "assets").string();
-    if (!fs::is_regular_file(fs::path(o.assets) / "build.json")) usage("--assets " + o.assets + ": no build.json there");
+    zentle::tool::checkGameAndAssets(o.game, o.assets);
     return o;
 }
 
