@@ -1,16 +1,15 @@
 #include "platform/engine.h"
 
-#include <cassert>
 #include <algorithm>
+#include <cassert>
 #include <filesystem>
 
 #include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/loader.h"
 #include "platform/log.h"
-#include "platform/prefs.h"
-
 #include "platform/memory.h"
+#include "platform/prefs.h"
 #include "platform/resources.h"
 #include "platform/texture.h"
 #include "platform/time.h"

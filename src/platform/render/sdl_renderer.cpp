@@ -8,10 +8,9 @@
 #include <cstring>
 
 #include "platform/log.h"
+#include "platform/memory.h"
 #include "platform/png_image.h"
 #include "platform/resources.h"
-
-#include "platform/memory.h"
 #include "platform/texture.h"
 
 namespace zentle {

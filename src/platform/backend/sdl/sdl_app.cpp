@@ -1,7 +1,6 @@
 #include "platform/backend/sdl/sdl_app.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
@@ -103,9 +102,17 @@ WindowPlace openingPlace(const AppOptions& options, std::string* problem) {
 // The game's own icon, drawn from the SVG of ours that the build renders into the assets.
 void setWindowIcon(SDL_Window* window) {
     const std::string file = (std::filesystem::path(Resources::assetDir()) / "icon" / "zentle.png").string();
-    SDL_Surface* icon = IMG_Load(file.c_str());
+    // Read as every picture of the game is: PNG only, through the bounded decoder.
+    PixelImage image;
+    std::string error;
+    if (!PixelImage::loadPng(file, image, &error)) {
+        Log::line("Window: no icon (" + error + ")");
+        return;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(image.pixels.data(), image.width, image.height, 32,
+                                                           image.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!icon) {
-        Log::line("Window: no icon (" + file + ": " + IMG_GetError() + ")");
+        Log::line(std::string("Window: no icon (") + SDL_GetError() + ")");
         return;
     }
     SDL_SetWindowIcon(window, icon);
