@@ -425,6 +425,7 @@ void Spa::bind(Binder<Spa>& b) {
         .field("fireCrackers", &Spa::fireCrackers)
         .field("flash", &Spa::flash)
         .field("Eye_brow", &Spa::Eye_brow)
+        .field("hairsGone", &Spa::hairsGone)
         .op("LowerPanelObjectsSelection", &Spa::LowerPanelObjectsSelection)
         .op("LowerPanelAnimation", &Spa::LowerPanelAnimation)
         .op("ScalingObject", &Spa::ScalingObject)

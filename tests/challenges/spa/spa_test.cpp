@@ -2,6 +2,9 @@
 // each tool working under the finger, the eyes closing for the tools, the end and the way out.
 #include "challenges/spa/spa_fixture.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "services/sounds_manager.h"
 #include "platform/world/quad_renderer.h"
 
@@ -361,6 +364,68 @@ TEST_F(SpaFixture, TheRemoverNeedsAllSevenPimplesThenTheTickEndsThroughTheResult
     ASSERT_NE(t, nullptr);
     EXPECT_TRUE(t->Panel->child(1)->activeSelf());
     EXPECT_EQ(Prefs::getInt("Coins", 0), 15);  // a success pays 5 coins
+}
+
+namespace {
+
+/// The lowest point of an object's sprite in the world, as it is turned and placed now.
+float lowestPoint(Object* o) {
+    const Rect r = o->get<SpriteRenderer>()->localBounds();
+    const Mat4& m = o->localToWorld();
+    float lowest = m.transformPoint({r.x, r.y, 0}).y;
+    for (Vec2 c : {Vec2{r.x + r.w, r.y}, Vec2{r.x, r.y + r.h}, Vec2{r.x + r.w, r.y + r.h}})
+        lowest = std::min(lowest, m.transformPoint({c.x, c.y, 0}).y);
+    return lowest;
+}
+
+}  // namespace
+
+// Below the chin lie the neck and the shirt. A plucked hair is seen as it twirls off the brow and
+// fades out as it falls, gone before any of it is below the chin; so is every hair that falls
+// when the brows are done.
+TEST_F(SpaFixture, FallingHairsAreGoneBeforeTheyReachTheShirt) {
+    finishMasks();
+    cucumbers();
+    Object* t = tweezer();
+    Object* tip = t->child(1);
+    Object* brows = at("World/Face/Eye Brows");
+    std::vector<Object*> hairs;
+    for (size_t b = 0; b < 2; ++b)
+        for (Object* h : brows->child(b)->children()) hairs.push_back(h);
+    const float chin = lowestPoint(at("World/Face/Head"));
+    int framesWatched = 0, seenFalling = 0;
+    auto watch = [&](int frames) {
+        for (int f = 0; f < frames; ++f) {
+            host.advanceFrames(1);
+            ++framesWatched;
+            for (Object* h : hairs) {
+                const float a = h->get<SpriteRenderer>()->color.a;
+                if (h->get<EyeBrow>()->plucked() && a > 0.99f && h->position().y < brows->child(0)->position().y - 0.5f)
+                    ++seenFalling;
+                if (lowestPoint(h) < chin) {
+                    ASSERT_EQ(a, 0.0f) << h->path() << " is seen below the chin";
+                }
+            }
+        }
+    };
+    pickUp(t);
+    run(0.4);
+    aim(t, tip, screenOf(hairs[0]), 8);
+    ASSERT_EQ(spa->eyeBrowRemoving, 1);
+    aim(t, tip, screenOf(at("World/Face/Head")), 8);  // out of the way while it falls
+    watch(200);
+    EXPECT_GT(seenFalling, 0) << "the hair is seen falling before it fades";
+    EXPECT_LT(lowestPoint(hairs[0]), chin) << "it fell all the way";
+    for (size_t i = 1; i < hairs.size(); ++i) aim(t, tip, screenOf(hairs[i]), 8);
+    ASSERT_EQ(spa->eyeBrowRemoving, 10);
+    aim(t, tip, screenOf(at("World/Face/Head")), 2);  // the tweezer goes home; every hair falls
+    lift();
+    watch(300);
+    for (Object* h : hairs) {
+        EXPECT_LT(lowestPoint(h), chin) << h->path();
+        EXPECT_EQ(h->get<SpriteRenderer>()->color.a, 0.0f) << h->path();
+    }
+    EXPECT_EQ(framesWatched, 500);
 }
 
 TEST_F(SpaFixture, HomeButtonGoesHome) {
