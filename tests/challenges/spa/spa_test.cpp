@@ -428,6 +428,43 @@ TEST_F(SpaFixture, FallingHairsAreGoneBeforeTheyReachTheShirt) {
     EXPECT_EQ(framesWatched, 500);
 }
 
+// The treatment ends with a clean face: the dust, the freckles and the rings under the eyes are
+// washed off by the two washes and stay off to the tick, and the stray hairs are gone (the
+// pimples have their own test).
+TEST_F(SpaFixture, TheTreatmentEndsWithACleanFace) {
+    Object* rings = at("World/Face/Dark Eyes");
+    ASSERT_GT(rings->childCount(), 0u) << "the face starts with rings under the eyes";
+    auto seen = [](Object* group) {
+        float most = 0;
+        for (Object* c : group->children())
+            if (auto* s = c->get<SpriteRenderer>(); s && c->activeInHierarchy()) most = std::max(most, s->color.a);
+        return most;
+    };
+    for (const char* g : {"World/Face/Dust", "World/Face/Freckles", "World/Face/Dark Eyes"}) EXPECT_EQ(seen(at(g)), 1.0f) << g;
+    paintMask(0);
+    washMask();
+    EXPECT_EQ(seen(at("World/Face/Dust")), 0.0f);
+    EXPECT_EQ(seen(rings), 1.0f) << "the first wash takes the dust only";
+    paintMask(1);
+    washMask();
+    for (const char* g : {"World/Face/Dust", "World/Face/Freckles", "World/Face/Dark Eyes"}) EXPECT_LT(seen(at(g)), 0.01f) << g;
+    EXPECT_EQ(spa->usedMaskBrushes, 2) << "two washes end the masks; a third never comes";
+    run(2.5);
+    cucumbers();
+    spa->eyeBrowRemoving = 10;  // the brows are done (plucking has its own test)
+    pickUp(tweezer());
+    lift();
+    run(4.0);
+    spa->pimplesCount = 7;
+    pickUp(remover());
+    lift();
+    run(1.5);
+    EXPECT_NEAR(at("Canvas/Tick")->localScale().x, 1.0f, 0.12f) << "the tick is up";
+    for (const char* g : {"World/Face/Dust", "World/Face/Freckles", "World/Face/Dark Eyes"}) EXPECT_LT(seen(at(g)), 0.01f) << g;
+    EXPECT_EQ(seen(at("World/Face/Eye Brows/Brow L")), 0.0f);
+    EXPECT_EQ(seen(at("World/Face/Eye Brows/Brow R")), 0.0f);
+}
+
 TEST_F(SpaFixture, HomeButtonGoesHome) {
     host.tap(*screenCentreOf(*at("Canvas/Home Button")));
     run(0.2);
