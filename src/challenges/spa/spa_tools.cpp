@@ -22,6 +22,13 @@ Spa* spaController() {
     return Spa::instance.get();
 }
 
+/// Where a shower's water lands (its water's child 1), when the water is a mask shower's.
+Object* showerLanding(Object& tool) {
+    if (!tool.compareTag("Shower")) return nullptr;
+    Object* water = tool.child(0);
+    return water && water->compareTag("MaskShower") ? water->child(1) : nullptr;
+}
+
 }  // namespace
 
 void spaEyes(bool open) {
@@ -125,6 +132,11 @@ void ObjectMovement::follow(Camera& cam) {
         const Vec3 off = tip->position() - o.position();
         o.setPosition({w.x - off.x, w.y - off.y, 0});
         if (Spa* spa = spaController()) spa->brushTipPos = cam.worldToScreenPoint(tip->position());
+    }
+    // The shower rinses where the finger is: the water lands under it, the head above it.
+    if (Object* landing = showerLanding(o)) {
+        const Vec3 off = landing->position() - o.position();
+        o.setPosition({w.x - off.x, w.y - off.y, 0});
     }
 }
 

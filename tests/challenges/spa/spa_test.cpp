@@ -611,6 +611,30 @@ TEST_F(SpaMaskTest, AFinishedMaskCoversTheWholeFace) {
     EXPECT_EQ(missing, 0);
 }
 
+// The water lands under the finger, wherever the finger goes on the face: that is where it rinses.
+TEST_F(SpaMaskTest, TheShowerRinsesUnderTheFinger) {
+    paintMask(0);
+    pickUp(shower());
+    Object* landing = shower()->child(0)->child(1);
+    const Rect r = faceRect();
+    for (Vec2 spot : {Vec2{r.x + r.w * 0.3f, r.y + r.h * 0.38f}, Vec2{r.x + r.w * 0.5f, r.y + r.h * 0.8f},
+                      Vec2{r.x + r.w * 0.7f, r.y + r.h * 0.15f}}) {
+        SCOPED_TRACE(std::to_string(spot.x) + ", " + std::to_string(spot.y));
+        for (int i = 1; i <= 8; ++i) {
+            host.pointer(PointerPhase::Move, Vec2::lerp(host.lastPointer(), spot, float(i) / 8));
+            host.advanceFrames(1);
+        }
+        for (int i = 0; i < 12; ++i) {
+            host.pointer(PointerPhase::Move, spot + Vec2{float(i % 2) * 4, 0});
+            host.advanceFrames(1);
+        }
+        EXPECT_NEAR(screenOf(landing).x, spot.x, 5);
+        EXPECT_NEAR(screenOf(landing).y, spot.y, 5);
+        EXPECT_EQ(paintedAt(spot).a, 0) << "rinsed under the finger";
+    }
+    lift();
+}
+
 // The shower rinses the mask off where the water lands; what is left keeps the mask's colour
 // instead of turning into a white film.
 TEST_F(SpaMaskTest, TheShowerRinsesTheMaskWhereTheWaterLands) {
