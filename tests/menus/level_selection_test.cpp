@@ -285,17 +285,36 @@ TEST_F(LevelSelectionTest, MiniGameCellsShowReadableNamesAndOpenTheirScenes) {
     }
 }
 
-TEST_F(LevelSelectionTest, ThePromiseOfNewGamesGoesOnceEveryMiniGameIsOpen) {
-    struct Case { int unlocked; bool lineShown; };
-    const Case cases[] = {{0, true}, {4, true}, {5, false}};
-    for (const Case& c : cases) {
-        for (int k = 0; k < 5; ++k) Prefs::setInt("MiniGame" + std::to_string(k), k < c.unlocked ? 1 : 0);
-        enterHome();
-        tap(kMiniButton);
-        run(2.5);
+// A game is open when its cell opens it. Every cell does, whatever milestones are stored, so the
+// line that promises new games stays away; it shows only once a cell is closed.
+TEST_F(LevelSelectionTest, TheLineAboutNewGamesShowsOnlyWhileACellIsClosed) {
+    const int milestones[] = {0, 2, 5};
+    for (int unlocked : milestones) {
+        SCOPED_TRACE(std::to_string(unlocked) + " milestones stored");
+        for (int k = 0; k < 5; ++k) Prefs::setInt("MiniGame" + std::to_string(k), k < unlocked ? 1 : 0);
+        enterHome(false);
+        tap(kMiniButton);  // opened before the grid is built: the line is not there either
+        run(0.5);
         Object* line = engine.findPath(std::string(kMiniPnl) + "/Hint");
         ASSERT_NE(line, nullptr);
-        EXPECT_EQ(line->activeInHierarchy(), c.lineShown) << c.unlocked << " open";
+        EXPECT_FALSE(line->activeInHierarchy()) << "before the grid is built";
+        run(2.5);
+        for (Object* row : miniContent()->children())
+            for (Object* cell : row->children()) {
+                if (cell->activeSelf()) {
+                    EXPECT_TRUE(LevelSelection::miniCellOpen(cell)) << cell->path();
+                }
+            }
+        EXPECT_FALSE(line->activeInHierarchy());
+
+        // A closed cell brings the line back.
+        Object* last = miniContent()->child(2)->child(0);
+        last->get<Button>()->interactable = false;
+        LevelSelection::instance->ShowMiniHint();
+        EXPECT_TRUE(line->activeInHierarchy());
+        last->get<Button>()->interactable = true;
+        LevelSelection::instance->ShowMiniHint();
+        EXPECT_FALSE(line->activeInHierarchy());
     }
 }
 
