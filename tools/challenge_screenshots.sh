@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders the README's spa and dress-up pictures with the game itself, headless, on a fresh
-# profile, mid-play: the spa just after the first mask is washed off, and the dress-up with a
-# whole outfit on the figure.
+# profile, mid-play: the spa with the first mask half rinsed off under the shower, and the
+# dress-up with a whole outfit on the figure.
 # usage: tools/challenge_screenshots.sh [BUILD_DIR]   (default build/release; build it first)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -15,7 +15,8 @@ out="$root/docs/screenshots"
 mkdir -p "$out"
 
 # The spa: the cream mask brushed on row by row (the brush paints under the finger), then the
-# shower rubbed over the face until it is clean (the water lands 225 units below the finger).
+# shower drawn across the forehead and the eyes, row by row (the water lands under the finger),
+# and the picture taken with the shower still in hand.
 python3 - "$out/spa.png" >"$work/spa.txt" <<'PY'
 import sys
 w = print
@@ -29,9 +30,13 @@ for r in range(16):
 w("release"); w("wait 1.5")
 w("press 866 195")
 for i in range(1, 6): w(f"move 866 {195 + 12 * i}")
-for i in range(300): w(f"move {250 + 580 * ((i % 7) / 6):.0f} {925 + 700 * (((i // 7) % 6) / 5):.0f}")
-w("release"); w("wait 1.2")
+for r in range(4):
+    y = 1400 - 90 * r
+    a, b = (230, 850) if r % 2 == 0 else (850, 230)
+    for k in range(21): w(f"move {a + (b - a) * k / 20:.0f} {y:.0f}")
+w("move 600 1080"); w("move 560 1060"); w("move 540 1050")
 w(f'screenshot "{sys.argv[1]}"')
+w("release")
 PY
 "$game" --headless --profile "$work/spa" --script "$work/spa.txt" >/dev/null
 

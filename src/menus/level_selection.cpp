@@ -190,13 +190,26 @@ void LevelSelection::CheckMiniGames() {
                 }
         }
     }
-    if (MiniHint) {
-        bool allOpen = true;
-        for (int k = 0; k < entries; ++k)
-            if (Prefs::getInt("MiniGame" + std::to_string(k), 0) != 1) allOpen = false;
-        MiniHint->setActive(!allOpen);
-    }
+    ShowMiniHint();
     if (m_miniCellsShown) scaleRowChildren(MiniContent.get(), 2, 1, true);
+}
+
+bool LevelSelection::miniCellOpen(Object* cell) {
+    if (!cell || !cell->activeSelf() || cell->tag() != "MiniGame") return false;
+    Button* b = cell->get<Button>();
+    return b && b->interactable;
+}
+
+// The cells are what the player sees: a game is open when its cell opens it, and every built cell
+// does. The line that promises more games shows only while one of them is closed; the stored
+// unlocks are the toasts' milestones, and a game plays whether its milestone came or not.
+void LevelSelection::ShowMiniHint() {
+    if (!MiniHint || !MiniContent) return;
+    bool someClosed = false;
+    for (Object* row : MiniContent->children())
+        for (Object* cell : row->children())
+            if (cell->activeSelf() && !miniCellOpen(cell)) someClosed = true;
+    MiniHint->setActive(someClosed);
 }
 
 void LevelSelection::Selection() {

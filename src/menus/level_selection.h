@@ -35,7 +35,8 @@ public:
     int miniGame_Offset = 0;
     std::vector<std::string> Mini_Scene{"Spa", "Dress_Up", "Make_Up", "Coloring"};
     Ref<Button> LvlBtn;
-    /// The mini-game panel's line that more games open with progress; hidden once all are open.
+    /// The mini-game panel's line that more games open with progress: shown only while a cell of
+    /// the grid is closed.
     Ref<Object> MiniHint;
     // Layout of the rows inside their content (the engine has no layout groups).
     float RowSpacing = 0;
@@ -51,6 +52,10 @@ public:
     void Initialization();
     void Unlock_Mini_Games();
     void CheckMiniGames();
+    /// Shows the line about new games while some mini-game cell is closed, hides it otherwise.
+    void ShowMiniHint();
+    /// Whether a mini-game cell opens its game when tapped.
+    static bool miniCellOpen(Object* cell);
 
     /// Threshold of finished levels for mini-game k with this step.
     static int threshold(int offset, int k) { return offset * (k + 1) - k; }

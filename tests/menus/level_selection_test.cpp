@@ -285,17 +285,107 @@ TEST_F(LevelSelectionTest, MiniGameCellsShowReadableNamesAndOpenTheirScenes) {
     }
 }
 
-TEST_F(LevelSelectionTest, ThePromiseOfNewGamesGoesOnceEveryMiniGameIsOpen) {
-    struct Case { int unlocked; bool lineShown; };
-    const Case cases[] = {{0, true}, {4, true}, {5, false}};
-    for (const Case& c : cases) {
-        for (int k = 0; k < 5; ++k) Prefs::setInt("MiniGame" + std::to_string(k), k < c.unlocked ? 1 : 0);
-        enterHome();
-        tap(kMiniButton);
-        run(2.5);
+// A game is open when its cell opens it. Every cell does, whatever milestones are stored, so the
+// line that promises new games stays away; it shows only once a cell is closed.
+TEST_F(LevelSelectionTest, TheLineAboutNewGamesShowsOnlyWhileACellIsClosed) {
+    const int milestones[] = {0, 2, 5};
+    for (int unlocked : milestones) {
+        SCOPED_TRACE(std::to_string(unlocked) + " milestones stored");
+        for (int k = 0; k < 5; ++k) Prefs::setInt("MiniGame" + std::to_string(k), k < unlocked ? 1 : 0);
+        enterHome(false);
+        tap(kMiniButton);  // opened before the grid is built: the line is not there either
+        run(0.5);
         Object* line = engine.findPath(std::string(kMiniPnl) + "/Hint");
         ASSERT_NE(line, nullptr);
-        EXPECT_EQ(line->activeInHierarchy(), c.lineShown) << c.unlocked << " open";
+        EXPECT_FALSE(line->activeInHierarchy()) << "before the grid is built";
+        run(2.5);
+        for (Object* row : miniContent()->children())
+            for (Object* cell : row->children()) {
+                if (cell->activeSelf()) {
+                    EXPECT_TRUE(LevelSelection::miniCellOpen(cell)) << cell->path();
+                }
+            }
+        EXPECT_FALSE(line->activeInHierarchy());
+
+        // A closed cell brings the line back.
+        Object* last = miniContent()->child(2)->child(0);
+        last->get<Button>()->interactable = false;
+        LevelSelection::instance->ShowMiniHint();
+        EXPECT_TRUE(line->activeInHierarchy());
+        last->get<Button>()->interactable = true;
+        LevelSelection::instance->ShowMiniHint();
+        EXPECT_FALSE(line->activeInHierarchy());
+    }
+}
+
+// Where a picture's opaque, near-white rows lie along its middle column: the strip a label sits on.
+struct Strip {
+    int low = -1, high = -1;  // pixel rows, bottom up
+};
+Strip whiteStrip(const Texture& t) {
+    Strip s;
+    for (int y = 0; y < t.height(); ++y) {
+        const Color32 c = t.getPixel(t.width() / 2, y);
+        if (c.a > 200 && c.r > 225 && c.g > 225 && c.b > 225) {
+            if (s.low < 0) s.low = y;
+            s.high = y;
+        }
+    }
+    return s;
+}
+
+// The inked rows of a rendered text, bottom up.
+Strip inkRows(const Texture& t) {
+    Strip s;
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x)
+            if (t.getPixel(x, y).a > 100) {
+                if (s.low < 0) s.low = y;
+                s.high = y;
+                break;
+            }
+    return s;
+}
+
+// A cell's label sits in the middle of the cell's white strip, in the cell's own units: the ink's
+// middle on the strip's middle, the ink inside the strip. Open level cells and a mini-game cell
+// whose name has no descender ("Runner"), so that its ink is the band between the baseline and
+// the capitals that the eye centres.
+TEST_F(LevelSelectionTest, CellLabelsAreCentredOnTheirWhiteStrip) {
+    enterHome();
+    tap(kLevelsButton);
+    run(2.5);
+    std::vector<std::pair<std::string, Object*>> cells;
+    for (int i : {0, 1, 2, 50}) cells.emplace_back("level index " + std::to_string(i), content()->child(size_t(i / 3))->child(size_t(i % 3)));
+    for (int k : {4}) cells.emplace_back("mini-game " + std::to_string(k), miniContent()->child(size_t(k / 2))->child(size_t(k % 2)));
+    for (const auto& [what, cell] : cells) {
+        SCOPED_TRACE(what);
+        Image* image = cell->get<Image>();
+        ASSERT_TRUE(image && image->sprite && image->sprite->texture);
+        const Texture& art = *image->sprite->texture;
+        const Strip strip = whiteStrip(art);
+        ASSERT_GE(strip.low, 0) << "the cell's art has a white strip";
+        const Rect cr = cell->ensureRect().localRect();
+        auto cellY = [&](float row) { return cr.y + row / float(art.height()) * cr.h; };
+        const float stripLow = cellY(float(strip.low)), stripHigh = cellY(float(strip.high + 1));
+
+        Object* labelObj = cell->child(0);
+        Text* text = labelObj->get<Text>();
+        ASSERT_TRUE(text && text->texture());
+        const Texture& glyphs = *text->texture();
+        const Strip ink = inkRows(glyphs);
+        ASSERT_GE(ink.low, 0);
+        const Rect lr = labelObj->ensureRect().localRect();
+        // Where Text draws its picture inside its rectangle (middle alignment), then the label's
+        // place in the cell.
+        const float y0 = std::round(lr.y + (lr.h - float(glyphs.height())) / 2);
+        const float offset = labelObj->localPosition().y;
+        const float inkLow = offset + y0 + float(ink.low), inkHigh = offset + y0 + float(ink.high + 1);
+
+        EXPECT_NEAR((inkLow + inkHigh) / 2, (stripLow + stripHigh) / 2, 2.5f)
+            << "ink " << inkLow << ".." << inkHigh << ", strip " << stripLow << ".." << stripHigh;
+        EXPECT_GT(inkLow, stripLow);
+        EXPECT_LT(inkHigh, stripHigh);
     }
 }
 

@@ -281,9 +281,14 @@ void Spa::UsingShowerForMask(Object* shower) {
     }
     rinse(hit);
     setBarFill(barFill() - 0.005f);
-    if (usedMaskBrushes == 0) fadeChildren(dust.get(), 0.005f);
-    else if (usedMaskBrushes == 1) fadeChildren(frackles.get(), 0.005f);
-    else if (usedMaskBrushes == 2) fadeChildren(darkEyes.get(), 0.005f);
+    // The first wash takes the dust off; the second, the last of the stage, the freckles and the
+    // rings under the eyes with them, so that the treatment ends with a clean face.
+    if (usedMaskBrushes == 0) {
+        fadeChildren(dust.get(), 0.005f);
+    } else {
+        fadeChildren(frackles.get(), 0.005f);
+        fadeChildren(darkEyes.get(), 0.005f);
+    }
 }
 
 void Spa::rinse(const RaycastHit& hit) {
@@ -425,6 +430,7 @@ void Spa::bind(Binder<Spa>& b) {
         .field("fireCrackers", &Spa::fireCrackers)
         .field("flash", &Spa::flash)
         .field("Eye_brow", &Spa::Eye_brow)
+        .field("hairsGone", &Spa::hairsGone)
         .op("LowerPanelObjectsSelection", &Spa::LowerPanelObjectsSelection)
         .op("LowerPanelAnimation", &Spa::LowerPanelAnimation)
         .op("ScalingObject", &Spa::ScalingObject)

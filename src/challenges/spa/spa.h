@@ -77,6 +77,9 @@ public:
     Vec3 pimpleCleaner{0, 0, 0};
     Ref<Object> pimpleClreanerObj;
     Ref<Object> tick;
+    /// A marker at the chin: a falling hair has faded out by the time it is this low, so none
+    /// drops across the shirt.
+    Ref<Object> hairsGone;
 
     // Called by the tools with the tool's object.
     void EnableBrushMasking(Object* brush);
@@ -191,14 +194,19 @@ public:
     static void bind(Binder<Tweezer>&) {}
 };
 
-/// A stray eyebrow hair; counts once, then twirls and falls away.
+/// A stray eyebrow hair; counts once, then twirls and falls away, fading out as it falls past
+/// the lower face so that it is gone before the chin.
 class EyeBrow : public Component {
 public:
+    /// How far above the spa's hairsGone line a falling hair starts to fade (world units).
+    static constexpr float kFadeSpan = 1.5f;
+
     /// Whether the tweezer has taken this hair already.
     bool plucked() const { return m_plucked; }
     void EyeBrowRemove();
     void EyeBrowMove();
     void EyeBrowRotating();
+    void LateUpdate() override;
     static void bind(Binder<EyeBrow>& b);
 
 private:

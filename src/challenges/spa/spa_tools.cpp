@@ -3,6 +3,8 @@
 #include "challenges/spa/spa.h"
 #include "challenges/spa/spa_helpers.h"
 
+#include <algorithm>
+
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/tween.h"
@@ -18,6 +20,13 @@ Spa* spaController() {
     if (Camera* cam = Camera::main())
         if (Spa* s = cam->object().get<Spa>()) return s;
     return Spa::instance.get();
+}
+
+/// Where a shower's water lands (its water's child 1), when the water is a mask shower's.
+Object* showerLanding(Object& tool) {
+    if (!tool.compareTag("Shower")) return nullptr;
+    Object* water = tool.child(0);
+    return water && water->compareTag("MaskShower") ? water->child(1) : nullptr;
 }
 
 }  // namespace
@@ -123,6 +132,11 @@ void ObjectMovement::follow(Camera& cam) {
         const Vec3 off = tip->position() - o.position();
         o.setPosition({w.x - off.x, w.y - off.y, 0});
         if (Spa* spa = spaController()) spa->brushTipPos = cam.worldToScreenPoint(tip->position());
+    }
+    // The shower rinses where the finger is: the water lands under it, the head above it.
+    if (Object* landing = showerLanding(o)) {
+        const Vec3 off = landing->position() - o.position();
+        o.setPosition({w.x - off.x, w.y - off.y, 0});
     }
 }
 
@@ -242,6 +256,25 @@ void EyeBrow::EyeBrowMove() {
 void EyeBrow::EyeBrowRotating() {
     Log::line("Remove");
     tween::rotateZ(&object(), 360, 0.8f).ease("linear");
+}
+
+// Below the chin lie the neck and the shirt: a hair is faded out by the time its lowest point
+// reaches the spa's line there, and goes from fully seen to nothing over the span above it.
+void EyeBrow::LateUpdate() {
+    Spa* spa = spaController();
+    Object* line = spa ? spa->hairsGone.get() : nullptr;
+    auto* s = get<SpriteRenderer>();
+    if (!line || !s) return;
+    Object& o = object();
+    float lowest = o.position().y;
+    const Rect r = s->localBounds();
+    if (r.w > 0 && r.h > 0) {
+        const Mat4& m = o.localToWorld();
+        for (Vec2 c : {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x, r.y + r.h}, Vec2{r.x + r.w, r.y + r.h}})
+            lowest = std::min(lowest, m.transformPoint({c.x, c.y, 0}).y);
+    }
+    const float seen = std::clamp((lowest - line->position().y) / kFadeSpan, 0.0f, 1.0f);
+    if (seen < s->color.a) s->color.a = seen;
 }
 
 void EyeBrow::bind(Binder<EyeBrow>& b) {

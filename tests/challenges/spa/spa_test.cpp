@@ -2,6 +2,9 @@
 // each tool working under the finger, the eyes closing for the tools, the end and the way out.
 #include "challenges/spa/spa_fixture.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "services/sounds_manager.h"
 #include "platform/world/quad_renderer.h"
 
@@ -363,6 +366,105 @@ TEST_F(SpaFixture, TheRemoverNeedsAllSevenPimplesThenTheTickEndsThroughTheResult
     EXPECT_EQ(Prefs::getInt("Coins", 0), 15);  // a success pays 5 coins
 }
 
+namespace {
+
+/// The lowest point of an object's sprite in the world, as it is turned and placed now.
+float lowestPoint(Object* o) {
+    const Rect r = o->get<SpriteRenderer>()->localBounds();
+    const Mat4& m = o->localToWorld();
+    float lowest = m.transformPoint({r.x, r.y, 0}).y;
+    for (Vec2 c : {Vec2{r.x + r.w, r.y}, Vec2{r.x, r.y + r.h}, Vec2{r.x + r.w, r.y + r.h}})
+        lowest = std::min(lowest, m.transformPoint({c.x, c.y, 0}).y);
+    return lowest;
+}
+
+}  // namespace
+
+// Below the chin lie the neck and the shirt. A plucked hair is seen as it twirls off the brow and
+// fades out as it falls, gone before any of it is below the chin; so is every hair that falls
+// when the brows are done.
+TEST_F(SpaFixture, FallingHairsAreGoneBeforeTheyReachTheShirt) {
+    finishMasks();
+    cucumbers();
+    Object* t = tweezer();
+    Object* tip = t->child(1);
+    Object* brows = at("World/Face/Eye Brows");
+    std::vector<Object*> hairs;
+    for (size_t b = 0; b < 2; ++b)
+        for (Object* h : brows->child(b)->children()) hairs.push_back(h);
+    const float chin = lowestPoint(at("World/Face/Head"));
+    int framesWatched = 0, seenFalling = 0;
+    auto watch = [&](int frames) {
+        for (int f = 0; f < frames; ++f) {
+            host.advanceFrames(1);
+            ++framesWatched;
+            for (Object* h : hairs) {
+                const float a = h->get<SpriteRenderer>()->color.a;
+                if (h->get<EyeBrow>()->plucked() && a > 0.99f && h->position().y < brows->child(0)->position().y - 0.5f)
+                    ++seenFalling;
+                if (lowestPoint(h) < chin) {
+                    ASSERT_EQ(a, 0.0f) << h->path() << " is seen below the chin";
+                }
+            }
+        }
+    };
+    pickUp(t);
+    run(0.4);
+    aim(t, tip, screenOf(hairs[0]), 8);
+    ASSERT_EQ(spa->eyeBrowRemoving, 1);
+    aim(t, tip, screenOf(at("World/Face/Head")), 8);  // out of the way while it falls
+    watch(200);
+    EXPECT_GT(seenFalling, 0) << "the hair is seen falling before it fades";
+    EXPECT_LT(lowestPoint(hairs[0]), chin) << "it fell all the way";
+    for (size_t i = 1; i < hairs.size(); ++i) aim(t, tip, screenOf(hairs[i]), 8);
+    ASSERT_EQ(spa->eyeBrowRemoving, 10);
+    aim(t, tip, screenOf(at("World/Face/Head")), 2);  // the tweezer goes home; every hair falls
+    lift();
+    watch(300);
+    for (Object* h : hairs) {
+        EXPECT_LT(lowestPoint(h), chin) << h->path();
+        EXPECT_EQ(h->get<SpriteRenderer>()->color.a, 0.0f) << h->path();
+    }
+    EXPECT_EQ(framesWatched, 500);
+}
+
+// The treatment ends with a clean face: the dust, the freckles and the rings under the eyes are
+// washed off by the two washes and stay off to the tick, and the stray hairs are gone (the
+// pimples have their own test).
+TEST_F(SpaFixture, TheTreatmentEndsWithACleanFace) {
+    Object* rings = at("World/Face/Dark Eyes");
+    ASSERT_GT(rings->childCount(), 0u) << "the face starts with rings under the eyes";
+    auto seen = [](Object* group) {
+        float most = 0;
+        for (Object* c : group->children())
+            if (auto* s = c->get<SpriteRenderer>(); s && c->activeInHierarchy()) most = std::max(most, s->color.a);
+        return most;
+    };
+    for (const char* g : {"World/Face/Dust", "World/Face/Freckles", "World/Face/Dark Eyes"}) EXPECT_EQ(seen(at(g)), 1.0f) << g;
+    paintMask(0);
+    washMask();
+    EXPECT_EQ(seen(at("World/Face/Dust")), 0.0f);
+    EXPECT_EQ(seen(rings), 1.0f) << "the first wash takes the dust only";
+    paintMask(1);
+    washMask();
+    for (const char* g : {"World/Face/Dust", "World/Face/Freckles", "World/Face/Dark Eyes"}) EXPECT_LT(seen(at(g)), 0.01f) << g;
+    EXPECT_EQ(spa->usedMaskBrushes, 2) << "two washes end the masks; a third never comes";
+    run(2.5);
+    cucumbers();
+    spa->eyeBrowRemoving = 10;  // the brows are done (plucking has its own test)
+    pickUp(tweezer());
+    lift();
+    run(4.0);
+    spa->pimplesCount = 7;
+    pickUp(remover());
+    lift();
+    run(1.5);
+    EXPECT_NEAR(at("Canvas/Tick")->localScale().x, 1.0f, 0.12f) << "the tick is up";
+    for (const char* g : {"World/Face/Dust", "World/Face/Freckles", "World/Face/Dark Eyes"}) EXPECT_LT(seen(at(g)), 0.01f) << g;
+    EXPECT_EQ(seen(at("World/Face/Eye Brows/Brow L")), 0.0f);
+    EXPECT_EQ(seen(at("World/Face/Eye Brows/Brow R")), 0.0f);
+}
+
 TEST_F(SpaFixture, HomeButtonGoesHome) {
     host.tap(*screenCentreOf(*at("Canvas/Home Button")));
     run(0.2);
@@ -507,6 +609,30 @@ TEST_F(SpaMaskTest, AFinishedMaskCoversTheWholeFace) {
     for (int y = 0; y < ref->height(); ++y)
         for (int x = 0; x < ref->width(); ++x) missing += spa->paintingSprite->getPixel(x, y).a != ref->getPixel(x, y).a;
     EXPECT_EQ(missing, 0);
+}
+
+// The water lands under the finger, wherever the finger goes on the face: that is where it rinses.
+TEST_F(SpaMaskTest, TheShowerRinsesUnderTheFinger) {
+    paintMask(0);
+    pickUp(shower());
+    Object* landing = shower()->child(0)->child(1);
+    const Rect r = faceRect();
+    for (Vec2 spot : {Vec2{r.x + r.w * 0.3f, r.y + r.h * 0.38f}, Vec2{r.x + r.w * 0.5f, r.y + r.h * 0.8f},
+                      Vec2{r.x + r.w * 0.7f, r.y + r.h * 0.15f}}) {
+        SCOPED_TRACE(std::to_string(spot.x) + ", " + std::to_string(spot.y));
+        for (int i = 1; i <= 8; ++i) {
+            host.pointer(PointerPhase::Move, Vec2::lerp(host.lastPointer(), spot, float(i) / 8));
+            host.advanceFrames(1);
+        }
+        for (int i = 0; i < 12; ++i) {
+            host.pointer(PointerPhase::Move, spot + Vec2{float(i % 2) * 4, 0});
+            host.advanceFrames(1);
+        }
+        EXPECT_NEAR(screenOf(landing).x, spot.x, 5);
+        EXPECT_NEAR(screenOf(landing).y, spot.y, 5);
+        EXPECT_EQ(paintedAt(spot).a, 0) << "rinsed under the finger";
+    }
+    lift();
 }
 
 // The shower rinses the mask off where the water lands; what is left keeps the mask's colour
