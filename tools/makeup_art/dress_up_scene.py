@@ -8,7 +8,7 @@ clothes, layer 1 hair and glasses, layer 2 necklace, bracelet and bag, layer 3 t
 import json
 import os
 
-from make_up_scene import button, comp, image, obj, rect, text
+from make_up_scene import button, comp, image, leave_question, obj, rect, text
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "assets", "Scenes", "Dress_Up.json")
@@ -28,6 +28,7 @@ CATEGORIES = [
     ("Scenes", "scene", "round_sunny", "SelectedEarRings", "Backgrounds", 4),
 ]
 CAM_POS = [0, -12, -10]
+LIST_HEIGHT = 1140  # the side panel's view of a list
 
 
 def sprite(name, s, order, layer, alpha=1.0, enabled=True, tag=None, children=None, **kw):
@@ -93,7 +94,7 @@ def category_bar():
             buttons.append(obj(label, rect=rect(-400 + 200 * k, 0, 130, 130), components=[
                 image(f"Art/Home/{bg}", True), button("CatagorySelection", c)], children=[
                 obj("Icon", rect=rect(0, 4, 84, 84), components=[image(f"DressUp/Icons/cat_{icon}")]),
-                obj("Label", rect=rect(0, -84, 200, 40), components=[text(label, 26)])]))
+                obj("Label", rect=rect(0, -86, 200, 44), components=[text(label, 30)])]))
         rows.append(obj(f"Row {r + 1}", rect=rect(0, 100 - 190 * r, 1040, 170), children=buttons))
     return obj("Category Bar", active=False, rect=rect(0, 215, 1060, 420, (0.5, 0)),
                components=[image("Art/UI/panel", False, "#FFFFFFEE")],
@@ -105,19 +106,22 @@ def side_panel():
     lists = []
     for c, (label, _icon, _bg, op, folder, count) in enumerate(CATEGORIES):
         items = []
+        # Every item of a list shows whole in the panel: a long list sits closer together.
+        pitch = min(172, (LIST_HEIGHT - 20) // count)
+        side = min(150, pitch - 12)
         for i in range(count):
             kids = [] if folder == "Backgrounds" else [
-                obj("Lock", rect=rect(50, 50, 60, 60), components=[image("MakeUp/lock_badge")])]
-            items.append(obj(f"Item {i}", rect=rect(0, -100 - 172 * i, 150, 150, (0.5, 1)),
+                obj("Lock", rect=rect(side / 3, side / 3, 60, 60), components=[image("MakeUp/lock_badge")])]
+            items.append(obj(f"Item {i}", rect=rect(0, -10 - pitch / 2 - pitch * i, side, side, (0.5, 1)),
                              components=[image(f"DressUp/Icons/{folder}/{i}", True), button(op, i)],
                              children=kids))
-        lists.append(obj(label, active=(c == 0), rect={**rect(0, 0, 200, 30 + 172 * count, (0.5, 1)), "pivot": [0.5, 1]},
+        lists.append(obj(label, active=(c == 0), rect={**rect(0, 0, 200, 20 + pitch * count, (0.5, 1)), "pivot": [0.5, 1]},
                          children=items))
     return [
         obj("Side Panel Shown", rect=rect(-130, 1130, 10, 10, (1, 0))),
         obj("Side Panel", rect=rect(240, 1130, 230, 1180, (1, 0)),
             components=[image("Art/UI/panel", False, "#FFFFFFEE")], children=[
-                obj("Items", rect=rect(0, 0, 210, 1140), components=[
+                obj("Items", rect=rect(0, 0, 210, LIST_HEIGHT), components=[
                     comp("Image", sprite=None, color=[1, 1, 1, 0], raycastTarget=True),
                     comp("ScrollRect", content="Canvas/UI/Side Panel/Items/Dresses", horizontal=False, vertical=True),
                     comp("Mask")], children=lists)]),
@@ -155,8 +159,13 @@ def screen():
         obj("Go", rect=rect(0, -120, 400, 140), components=[image("Art/UI/button_green", True), button("HidePopUpManu")],
             children=[obj("Label", rect=rect(0, 8, 360, 120), components=[text("Let's go!", 54, "#FFFFFF")])]),
     ])
+    toast = obj("Toast", rect=rect(0, 560, 900, 140, (0.5, 0)), components=[
+        image("Art/Home/toast"), comp("CanvasGroup", alpha=0, blocksRaycasts=False), comp("Toast")], children=[
+        obj("Message", rect=rect(40, 4, 740, 120), components=[{**text("", 36, "#FFFFFF"), "bestFit": True}])])
     return obj("Canvas", components=[comp("Canvas", sortingOrder=0)], children=[
-        obj("UI", rect=rect(0, 0, 1080, 1920), children=top + side_panel() + [category_bar(), popup])])
+        obj("UI", rect=rect(0, 0, 1080, 1920), children=top + side_panel() + [category_bar(), popup]),
+        toast,
+        leave_question("Leave the dress-up?", "Your outfit will not be kept.")])
 
 
 DRESSUP_FIELDS = {
@@ -173,6 +182,7 @@ MAKEUP_FIELDS = {
     "click": "Canvas/UI/Tick",
     "background": "Backdrop",
     "cnvasForDisable": "Canvas/UI",
+    "leavePanel": "Canvas/Leave Panel",
 }
 
 

@@ -58,6 +58,23 @@ def button(op, arg=None):
     return comp("Button", onClick=[b])
 
 
+def leave_question(title, note):
+    """The question back asks before the scene is left, as the spa asks it: a shade over the whole
+    screen that takes every tap, a card, Stay and Leave. Scaled to 0 while closed."""
+    def choice(name, x, sprite, op):
+        return obj(name, rect=rect(x, -150, 320, 130), components=[image(sprite, True), button(op)],
+                   children=[obj("Label", rect=rect(0, 8, 300, 110), components=[text(name, 54, "#FFFFFF")])])
+    return obj("Leave Panel", tag="BackPanel", scale=[0, 0, 1],
+               rect={"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+               components=[comp("Image", color="#3B335566", raycastTarget=True)], children=[
+        obj("Card", rect=rect(0, 0, 880, 600), components=[image("Art/UI/panel")], children=[
+            obj("Title", rect=rect(0, 150, 760, 100), components=[text(title, 66)]),
+            obj("Note", rect=rect(0, 50, 760, 80), components=[text(note, 36, "#3B3355B3")]),
+            choice("Stay", -190, "Art/UI/button_green", "NoToLeave"),
+            choice("Leave", 190, "Art/UI/button_coral", "YesToLeave"),
+        ])])
+
+
 def rot(deg, d):
     a = math.radians(deg)
     return [round(-d * math.sin(a), 3), round(d * math.cos(a), 3)]
@@ -231,11 +248,12 @@ def screen():
                      anchor=(0.5, 0), scale=[0, 0, 1]),
     ]
     toast_ = obj("Toast", tag="Toast", rect=rect(0, 560, 860, 120, (0.5, 0)),
-                 components=[image("Art/Home/toast", False, [0.3, 0.3, 0.3, 0])],
-                 children=[obj("Text", rect=rect(0, 4, 820, 100), components=[text("", 40, [1, 1, 1, 0])])])
+                 components=[image("Art/Home/toast", False, [1, 1, 1, 0])],
+                 children=[obj("Text", rect=rect(40, 4, 740, 100), components=[text("", 38, [1, 1, 1, 0])])])
     return obj("Canvas", components=[comp("Canvas", sortingOrder=0)], children=[
         obj("UI", rect=rect(0, 0, 1080, 1920), children=top + bottom),
         toast_,
+        leave_question("Leave the make-up?", "Your look will not be kept."),
     ])
 
 
@@ -269,6 +287,8 @@ MAKEUP_FIELDS = {
     "cnvasForDisable": "Canvas/UI",
     "click": "Canvas/UI/Tick",
     "coinText": "Canvas/UI/Coins/Amount",
+    "leavePanel": "Canvas/Leave Panel",
+    "menuButton": "Canvas/UI/Menu Button",
     "makeUpBG": "MakeUp/backdrop",
 }
 
