@@ -60,7 +60,7 @@ def world():
     backdrop.pop("tag", None)
     backdrop["pos"] = [0, -12, 5]
     backdrop["scale"] = [1.65, 1.65, 1]
-    lips = obj("Lips", layer=3, pos=[0, 3.0, 0], scale=[0.25, 0.25, 1], children=[
+    lips = obj("Lips", layer=3, pos=[0, 3.0, 0], scale=[0.125, 0.125, 1], children=[
         sprite("Smile", "MakeUp/lips_smile", 2, 3, active=False),
         sprite("Rest", "MakeUp/lips_rest", 2, 3, children=[sprite("Overlay", None, 3, 3, 0.0)]),
         sprite("Kiss", "MakeUp/lips_kiss", 2, 3, active=False),

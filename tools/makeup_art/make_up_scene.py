@@ -94,13 +94,19 @@ def cameras():
     return [main] + extra
 
 
+# The face's pictures are rendered this many times larger than they show (makeup_art.py), so the
+# objects that show them are scaled down by as much.
+FACE_SCALE = 2
+HALF = [1 / FACE_SCALE, 1 / FACE_SCALE, 1]
+
+
 def eye(name, x, lid):
-    return obj(name, pos=[x, -0.15, 0], components=[comp("SpriteRenderer", sprite="MakeUp/eye_white", sortingOrder=2)],
-               children=[
+    return obj(name, pos=[x, -0.15, 0], children=[
+                   obj("White", scale=HALF, components=[comp("SpriteRenderer", sprite="MakeUp/eye_white", sortingOrder=2)]),
                    obj("Iris", tag="Eye", scale=[0.4, 0.4, 1], components=[
                        comp("SpriteRenderer", sprite="MakeUp/iris", sortingOrder=3),
                        comp("CircleCollider2D", radius=0.45, isTrigger=True)]),
-                   obj("Lid", components=[comp("SpriteRenderer", sprite=lid, sortingOrder=4)]),
+                   obj("Lid", scale=HALF, components=[comp("SpriteRenderer", sprite=lid, sortingOrder=4)]),
                ])
 
 
@@ -120,11 +126,12 @@ def model():
         sortingOrder=5, randomSeed=7 + k)]) for k in range(2)]
     # The head is drawn a little larger than the model's own scale shows it.
     return obj("Model", pos=[0, 0.55, 0], scale=[0.65, 0.65, 1], children=[obj("Head", scale=[1.2, 1.2, 1], children=[
-        obj("Face", components=[comp("SpriteRenderer", sprite="MakeUp/face", sortingOrder=0)]),
+        # The face picture reaches below the mirror (1000 high, not 820): its centre is 0.9 lower.
+        obj("Face", pos=[0, -0.9, 0], scale=HALF, components=[comp("SpriteRenderer", sprite="MakeUp/face", sortingOrder=0)]),
         eye("Eye Left", -0.85, "MakeUp/eye_lid"),
         eye("Eye Right", 0.85, "MakeUp/eye_lid_right"),
-        obj("Eyes Closed", active=False, components=[comp("SpriteRenderer", sprite="MakeUp/eyes_closed", sortingOrder=4)]),
-        obj("Lips", pos=[0, -1.55, 0], components=[comp("AudioSource", clip="Sounds/Pick", volume=0.6, playOnAwake=False)], children=[
+        obj("Eyes Closed", active=False, scale=HALF, components=[comp("SpriteRenderer", sprite="MakeUp/eyes_closed", sortingOrder=4)]),
+        obj("Lips", pos=[0, -1.55, 0], scale=HALF, components=[comp("AudioSource", clip="Sounds/Pick", volume=0.6, playOnAwake=False)], children=[
             obj("Smile", active=False, components=[comp("SpriteRenderer", sprite="MakeUp/lips_smile", sortingOrder=3)]),
             obj("Rest", components=[comp("SpriteRenderer", sprite="MakeUp/lips_rest", sortingOrder=3)], children=[
                 obj("Overlay", components=[comp("SpriteRenderer", sprite=None, color=[1, 1, 1, 0], sortingOrder=4)])]),
@@ -136,7 +143,7 @@ def model():
             paint_layer("Shade", "EyeShadePaint", "MakeUp/layer_shade", 2),
             paint_layer("Lashes", "MakeupPaint", "MakeUp/layer_lashes", 3),
         ]),
-        obj("Fringe", layer=2, components=[comp("SpriteRenderer", sprite="MakeUp/hair_front", sortingOrder=0)]),
+        obj("Fringe", layer=2, scale=HALF, components=[comp("SpriteRenderer", sprite="MakeUp/hair_front", sortingOrder=0)]),
     ])])
 
 
