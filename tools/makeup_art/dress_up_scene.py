@@ -8,6 +8,7 @@ clothes, layer 1 hair and glasses, layer 2 necklace, bracelet and bag, layer 3 t
 import json
 import os
 
+from dress_up_art import CLOSE_SCALE, CROPS
 from make_up_scene import button, comp, image, leave_question, obj, rect, text
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -29,6 +30,8 @@ CATEGORIES = [
 ]
 CAM_POS = [0, -12, -10]
 LIST_HEIGHT = 1140  # the side panel's view of a list
+FIGURE_SCALE = 3.65  # with the model's 0.57: 0.0208 world units a pixel of the figure's canvas
+MODEL_Y = -7.975     # the figure's middle: the top of its hair 110 below the screen's top at full view
 
 
 def sprite(name, s, order, layer, alpha=1.0, enabled=True, tag=None, children=None, **kw):
@@ -41,9 +44,32 @@ def sprite(name, s, order, layer, alpha=1.0, enabled=True, tag=None, children=No
     return d
 
 
-def slot(name, tag, s, order, layer, alpha=1.0, enabled=True, children_first=None):
+def placed(crop):
+    """Where a layer cut to crop (figure canvas pixels) sits on the figure, and its scale: its
+    picture is drawn CLOSE_SCALE times larger than the canvas."""
+    if crop is None:
+        return [0, 0, 0], 1.0
+    x0, y0, x1, y1 = crop
+    return [round(((x0 + x1) / 2 - 250) / 100, 4), round((500 - (y0 + y1) / 2) / 100, 4), 0], 1 / CLOSE_SCALE
+
+
+def at_place(d, crop, parent_crop=None):
+    """Puts d where its crop sits, inside a parent placed by parent_crop."""
+    pos, scale = placed(crop)
+    ppos, pscale = placed(parent_crop)
+    pos = [round((pos[i] - ppos[i]) / pscale, 4) for i in range(2)] + [0]
+    scale = scale / pscale
+    if any(pos):
+        d["pos"] = pos
+    if scale != 1:
+        d["scale"] = [scale, scale, 1]
+    return d
+
+
+def slot(name, tag, s, order, layer, alpha=1.0, enabled=True, children_first=None, crop=None, parent_crop=None):
     incoming = sprite("Incoming", s, order + 1, layer, 0.0)
-    return sprite(name, s, order, layer, alpha, enabled, tag, [incoming] + (children_first or []))
+    return at_place(sprite(name, s, order, layer, alpha, enabled, tag, [incoming] + (children_first or [])),
+                    crop, parent_crop)
 
 
 def world():
@@ -65,23 +91,27 @@ def world():
         sprite("Rest", "MakeUp/lips_rest", 2, 3, children=[sprite("Overlay", None, 3, 3, 0.0)]),
         sprite("Kiss", "MakeUp/lips_kiss", 2, 3, active=False),
     ])
-    outfit = sprite("Outfit", "DressUp/outfit_start", 2, 0, tag="ModelDress", children=[
-        slot("Bottom", None, "Challages_Res/DressUp/Bottoms/0", 3, 0, 0.0),
-        slot("Dress", None, None, 7, 0, 0.0),
-        slot("Top", None, "Challages_Res/DressUp/Tops/0", 5, 0, 0.0),
-    ])
-    figure = obj("Figure", scale=[3.509, 3.509, 1], children=[
-        sprite("Body", "DressUp/figure", 0, 0),
+    start = CROPS["DressUp/outfit_start"]
+    outfit = at_place(sprite("Outfit", "DressUp/outfit_start", 2, 0, tag="ModelDress", children=[
+        slot("Bottom", None, "Challages_Res/DressUp/Bottoms/0", 3, 0, 0.0, crop=CROPS["Bottoms"], parent_crop=start),
+        slot("Dress", None, None, 7, 0, 0.0, crop=CROPS["Dresses"], parent_crop=start),
+        slot("Top", None, "Challages_Res/DressUp/Tops/0", 5, 0, 0.0, crop=CROPS["Tops"], parent_crop=start),
+    ]), start)
+    # The figure fills the screen between the top buttons and the progress bar, its head high
+    # enough that the close framings of the head and the waving hand show each in the middle of
+    # the free screen.
+    figure = obj("Figure", scale=[FIGURE_SCALE, FIGURE_SCALE, 1], children=[
+        at_place(sprite("Body", "DressUp/figure", 0, 0), CROPS["DressUp/figure"]),
         outfit,
         slot("Shoes", "Shoes", "Challages_Res/DressUp/Shoes/0", 9, 0, enabled=False),
-        slot("Hair", "Hair", "Challages_Res/DressUp/Hairs/0", 0, 1),
-        slot("Glasses", "Glasses", None, 5, 1),
-        slot("Necklace", "Neckless", None, 0, 2),
-        slot("Bracelet", "Bracelate", None, 2, 2),
+        slot("Hair", "Hair", "Challages_Res/DressUp/Hairs/0", 0, 1, crop=CROPS["Hairs"]),
+        slot("Glasses", "Glasses", None, 5, 1, crop=CROPS["Glasses"]),
+        slot("Necklace", "Neckless", None, 0, 2, crop=CROPS["Necklace"]),
+        slot("Bracelet", "Bracelate", None, 2, 2, crop=CROPS["Bracelate"]),
         slot("Bag", "Bag", None, 4, 2),
         lips,
     ])
-    return cams + [backdrop, obj("Model", pos=[0, -10.6, 0], scale=[0.57, 0.57, 1], children=[figure])]
+    return cams + [backdrop, obj("Model", pos=[0, MODEL_Y, 0], scale=[0.57, 0.57, 1], children=[figure])]
 
 
 def category_bar():
@@ -133,17 +163,16 @@ def screen():
         obj("Home", rect=rect(100, -100, 140, 140, (0, 1)),
             components=[image("Art/UI/home_button", True), button("Go_Home")],
             children=[obj("Icon", rect=rect(0, 6, 77, 77), components=[image("Art/Icons/home")])]),
-        obj("Title", rect=rect(90, -100, 340, 110, (0.5, 1)), components=[image("Art/UI/pill", False, "#FFFFFFDD")],
-            children=[obj("Text", rect=rect(0, 4, 320, 90), components=[text("Dress Up", 48)])]),
-        obj("Coins", rect=rect(300, -100, 200, 80, (0, 1)), children=[
+        obj("Coins", rect=rect(285, -100, 200, 80, (0, 1)), children=[
             obj("Pill", rect=rect(0, 0, 200, 80), components=[image("Art/UI/pill", False, "#FFFFFFDD")], children=[
                 obj("Amount", rect=rect(26, 2, 120, 70), components=[text("0", 40)]),
                 obj("Coin", rect=rect(-62, 2, 60, 60), components=[image("Art/UI/coin")])])]),
         obj("Tick", rect=rect(-100, -100, 150, 150, (1, 1)), scale=[0, 0, 1],
             components=[image("Art/Home/round_mint", True), button("On_tick_Click")],
             children=[obj("Icon", rect=rect(0, 6, 82, 82), components=[image("Art/Icons/tick")])]),
-        obj("Progress Shown", rect=rect(0, -230, 10, 10, (0.5, 1))),
-        obj("Progress", rect=rect(0, 160, 560, 64, (0.5, 1)), components=[image("Art/UI/bar_frame")], children=[
+        # The progress bar rises from behind the category bar to just above it.
+        obj("Progress Shown", rect=rect(0, 470, 10, 10, (0.5, 0))),
+        obj("Progress", rect=rect(0, 300, 560, 64, (0.5, 0)), components=[image("Art/UI/bar_frame")], children=[
             obj("Fill", rect=rect(0, 0, 540, 46), components=[comp(
                 "Image", sprite="Art/UI/bar_fill", imageType="Filled", fillMethod="Horizontal", fillOrigin=0,
                 fillAmount=0, raycastTarget=False)])]),

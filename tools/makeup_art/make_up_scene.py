@@ -12,6 +12,8 @@ import json
 import math
 import os
 
+from makeup_art import CLOSED_CROP, FRINGE_CROP
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "assets", "Scenes", "Make_Up.json")
 
@@ -100,6 +102,12 @@ FACE_SCALE = 2
 HALF = [1 / FACE_SCALE, 1 / FACE_SCALE, 1]
 
 
+def face_place(crop):
+    """Where a picture cut to crop of the 600 x 820 face canvas sits on the head."""
+    x0, y0, x1, y1 = crop
+    return [round(((x0 + x1) / 2 - 300) / 100, 4), round((410 - (y0 + y1) / 2) / 100, 4), 0]
+
+
 def eye(name, x, lid):
     return obj(name, pos=[x, -0.15, 0], children=[
                    obj("White", scale=HALF, components=[comp("SpriteRenderer", sprite="MakeUp/eye_white", sortingOrder=2)]),
@@ -130,7 +138,7 @@ def model():
         obj("Face", pos=[0, -0.9, 0], scale=HALF, components=[comp("SpriteRenderer", sprite="MakeUp/face", sortingOrder=0)]),
         eye("Eye Left", -0.85, "MakeUp/eye_lid"),
         eye("Eye Right", 0.85, "MakeUp/eye_lid_right"),
-        obj("Eyes Closed", active=False, scale=HALF, components=[comp("SpriteRenderer", sprite="MakeUp/eyes_closed", sortingOrder=4)]),
+        obj("Eyes Closed", active=False, pos=face_place(CLOSED_CROP), scale=HALF, components=[comp("SpriteRenderer", sprite="MakeUp/eyes_closed", sortingOrder=4)]),
         obj("Lips", pos=[0, -1.55, 0], scale=HALF, components=[comp("AudioSource", clip="Sounds/Pick", volume=0.6, playOnAwake=False)], children=[
             obj("Smile", active=False, components=[comp("SpriteRenderer", sprite="MakeUp/lips_smile", sortingOrder=3)]),
             obj("Rest", components=[comp("SpriteRenderer", sprite="MakeUp/lips_rest", sortingOrder=3)], children=[
@@ -143,7 +151,7 @@ def model():
             paint_layer("Shade", "EyeShadePaint", "MakeUp/layer_shade", 2),
             paint_layer("Lashes", "MakeupPaint", "MakeUp/layer_lashes", 3),
         ]),
-        obj("Fringe", layer=2, scale=HALF, components=[comp("SpriteRenderer", sprite="MakeUp/hair_front", sortingOrder=0)]),
+        obj("Fringe", layer=2, pos=face_place(FRINGE_CROP), scale=HALF, components=[comp("SpriteRenderer", sprite="MakeUp/hair_front", sortingOrder=0)]),
     ])])
 
 

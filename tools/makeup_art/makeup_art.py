@@ -28,15 +28,17 @@ BLUSHES = ["#FF7A7A", "#FF8FB8", "#FFAA80", "#E58CE0", "#E0596A", "#FFB36B"]
 NATURAL_LIPS = "#EE8F8F"
 
 
-def write(rel, w, h, body, defs="", scale=1):
+def write(rel, w, h, body, defs="", scale=1, crop=None):
     """Writes a w x h drawing; scale > 1 renders it that many times larger (the scene shows it
-    1/scale as large), for pictures the camera brings close."""
+    1/scale as large), for pictures the camera brings close. crop (x0, y0, x1, y1) keeps only that
+    part of the drawing (the scene places the picture at the part's centre)."""
     path = os.path.join(ROOT, rel + ".svg")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     d = f"<defs>{defs}</defs>\n" if defs else ""
+    x0, y0, x1, y1 = crop or (0, 0, w, h)
     with open(path, "w") as f:
-        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{round(w * scale)}" height="{round(h * scale)}" '
-                f'viewBox="0 0 {w} {h}">\n{d}{body}</svg>\n')
+        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{round((x1 - x0) * scale)}" '
+                f'height="{round((y1 - y0) * scale)}" viewBox="{x0} {y0} {x1 - x0} {y1 - y0}">\n{d}{body}</svg>\n')
 
 
 def shade(hex_colour, k):
@@ -56,6 +58,10 @@ FACE_SCALE = 2
 FACE_H = 1000  # the face picture reaches below the mirror; the torso ends at the mirror's glass
 # The mirror's glass (the backdrop's inner ellipse) in face points: the reflection ends there.
 GLASS = (300, 429, 372, 551)
+# The parts of the face's canvas that the fringe and the closed eyes cover (make_up_scene.py
+# places them at these parts' centres).
+FRINGE_CROP = (80, 110, 530, 372)
+CLOSED_CROP = (150, 380, 450, 470)
 CHEEKS = [(178, 505), (422, 505)]
 
 
@@ -106,7 +112,7 @@ def face():
   <circle cx="478" cy="160" r="22" fill="#FF9CB4"/>
   <circle cx="478" cy="160" r="9" fill="#FFC94D"/>
 """
-    write("MakeUp/hair_front", 600, 820, fringe, scale=FACE_SCALE)
+    write("MakeUp/hair_front", 600, 820, fringe, scale=FACE_SCALE, crop=FRINGE_CROP)
 
     closed = ""
     for (x, y) in EYES:
@@ -115,7 +121,7 @@ def face():
   <path d="M{x - 52} {y} Q{x} {y + 26} {x + 52} {y}" fill="none" stroke="{INK}" stroke-width="7" stroke-linecap="round"/>
   <path d="M{x - 36} {y + 12} l-8 10 M{x - 12} {y + 18} l-3 12 M{x + 12} {y + 18} l3 12 M{x + 36} {y + 12} l8 10"
         stroke="{INK}" stroke-width="5" stroke-linecap="round"/>"""
-    write("MakeUp/eyes_closed", 600, 820, closed, scale=FACE_SCALE)
+    write("MakeUp/eyes_closed", 600, 820, closed, scale=FACE_SCALE, crop=CLOSED_CROP)
 
     # One open eye, 130 x 80, centred: the white, and (separately) the lid line drawn over the iris.
     white = f"""

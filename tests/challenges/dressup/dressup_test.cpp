@@ -376,7 +376,7 @@ TEST_F(DressUpTest, TheIntroTakesEveryTapUntilItsButtonIsPressed) {
         EXPECT_NEAR(at("Canvas/UI/Side Panel")->position().x, panelX, 0.5);
     }
     // A tap on the shade beside the card does nothing either; the card's button closes it.
-    tap(at("Canvas/UI/Title"));
+    tap(at("Canvas/UI/Coins"));
     run(0.3);
     tap("Canvas/UI/Welcome/Go");
     run(0.6);
