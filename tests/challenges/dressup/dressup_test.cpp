@@ -342,6 +342,42 @@ TEST_F(DressUpTest, ThePressedCategoryKeepsAReadableLabel) {
     EXPECT_FLOAT_EQ(at(categoryButton(5))->localScale().x, 1);
 }
 
+// Each framing shows its part of the figure in the free screen between the top buttons, the
+// progress bar above the category bar and the side panel: the face in the middle of the head's
+// close view, the bracelet's wrist in the hand's, the whole figure in the full view.
+TEST_F(DressUpTest, EachFramingShowsItsPartInTheFreeScreen) {
+    Dressup* d = enterDressUp();
+    Camera* cam = d->makeUpCams[0].get();
+    auto screenY = [&](Object* o) { return cam->worldToScreenPoint(o->position()).y; };
+    auto screenX = [&](Object* o) { return cam->worldToScreenPoint(o->position()).x; };
+    const float top = spanY(at("Canvas/UI/Coins")).first;             // below the top buttons
+    const float bottom = spanY(at("Canvas/UI/Progress Shown")).second + 40;  // above the progress bar
+    ASSERT_GT(top, bottom);
+    const float middle = (top + bottom) / 2, band = top - bottom;
+
+    pick(5, 0);
+    Object* glasses = at("Model/Figure/Glasses");
+    EXPECT_NEAR(screenY(glasses), middle, band * 0.15) << "the face, in the middle of the head's view";
+    EXPECT_NEAR(screenX(glasses), kCanvasWidth / 2.0f, 40);
+
+    pick(6, 0);
+    Object* bracelet = at("Model/Figure/Bracelet");
+    EXPECT_NEAR(screenY(bracelet), middle, band * 0.2) << "the wrist, in the middle of the hand's view";
+    Vec3 panel[4];
+    at("Canvas/UI/Side Panel")->ensureRect().worldCorners(panel);
+    EXPECT_LT(screenX(bracelet), panel[0].x - 200) << "clear of the side panel";
+    EXPECT_GT(screenX(bracelet), 200);
+
+    pick(0, 0);
+    auto* body = at("Model/Figure/Body")->get<SpriteRenderer>();
+    const Rect b = body->localBounds();
+    const Mat4 m = body->object().localToWorld();
+    const float head = cam->worldToScreenPoint(m.transformPoint({0, b.y + b.h, 0})).y;
+    const float feet = cam->worldToScreenPoint(m.transformPoint({0, b.y, 0})).y;
+    EXPECT_LT(head, kCanvasHeight - 60.0f) << "the whole figure shows";
+    EXPECT_GT(feet, bottom - 40) << "above the progress bar";
+}
+
 // Every item of every list shows whole inside the side panel's view.
 TEST_F(DressUpTest, EveryItemOfAListShowsWholeInThePanel) {
     enterDressUp();
