@@ -202,8 +202,10 @@ void MakeUp::back() {
     }
     // A brush or a lens in the finger is put down by the finger, not by back.
     if (m_holding) return;
+    // An item panel open, or one on its way in after a category tap.
     Object* frame = ObjectPanels ? ObjectPanels->parent() : nullptr;
-    if (frame && frame->localScale().y > 0.01f) {
+    if ((frame && frame->localScale().y > 0.01f) || IsInvoking("SelectedItemPanel")) {
+        CancelInvoke("SelectedItemPanel");
         LowerSelectionButton();
         return;
     }
