@@ -19,6 +19,13 @@ W, H = 500, 1000
 # the figure's canvas, each layer cut to the part of the canvas its items can cover; the scene
 # places and scales each slot to match (dress_up_scene.py reads CROPS and CLOSE_SCALE).
 CLOSE_SCALE = 2
+# Closer still: the head's and the hand's close views show these at about three times the
+# canvas's size on a full-size screen.
+SCALES = {"Hairs": 3, "Glasses": 3, "Necklace": 3, "Bracelate": 4,
+          "DressUp/figure_head": 3, "DressUp/figure_arm": 3}
+# The figure's face and waving arm again, cut from the same drawing at three times the size and
+# laid over the body where they lie (their cuts run through solid skin or empty canvas).
+DETAILS = {"DressUp/figure_head": (150, 50, 350, 268), "DressUp/figure_arm": (40, 270, 200, 452)}
 CROPS = {  # folder -> (x0, y0, x1, y1) on the figure's canvas
     "DressUp/figure": (30, 40, 470, 1000),
     "DressUp/outfit_start": (140, 250, 360, 610),
@@ -137,6 +144,8 @@ def figure():
   <path d="M246 164 Q250 176 257 171" fill="none" stroke="{SKIN_DARK}" stroke-width="4" stroke-linecap="round"/>
 """
     write("DressUp/figure", body, crop=CROPS["DressUp/figure"], scale=CLOSE_SCALE)
+    for name, crop in DETAILS.items():
+        write(name, body, crop=crop, scale=SCALES[name])
     # The starting outfit: a plain tee and shorts.
     write("DressUp/outfit_start", crop=CROPS["DressUp/outfit_start"], scale=CLOSE_SCALE, body=f"""
   <path d="M178 272 Q250 254 322 272 L346 320 L322 334 L318 470 L182 470 L178 334 L154 320 Z" fill="#EBDCC6"/>
@@ -241,16 +250,20 @@ def bracelet_beads():
     dx, dy = (wx - ex) / n, (wy - ey) / n
     px, py = -dy, dx
     cx, cy = wx - dx * 6, wy - dy * 6
-    return [(cx + px * u + dx * (3 - abs(u) * 0.2), cy + py * u + dy * (3 - abs(u) * 0.2)) for u in (-14, -7, 0, 7, 14)]
+    return [(cx + px * u + dx * (2 - abs(u) * 0.12), cy + py * u + dy * (2 - abs(u) * 0.12)) for u in (-10, -3.4, 3.4, 10)]
 
 
 BRACELET_AT = (WRIST[0] + 3, WRIST[1] + 3)
 
 
 def bracelet(c):
-    beads = "".join(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="7" fill="{c if k % 2 else light(c)}" stroke="{dark(c)}" stroke-width="2"/>'
-                    for k, (x, y) in enumerate(bracelet_beads()))
-    return beads
+    pts = bracelet_beads()
+    band = (f'<path d="M{pts[0][0]:.1f} {pts[0][1]:.1f} L{pts[-1][0]:.1f} {pts[-1][1]:.1f}" stroke="{dark(c)}" '
+            f'stroke-width="3" stroke-linecap="round"/>')
+    beads = "".join(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="5.6" fill="{c if k % 2 else light(c)}" stroke="{dark(c)}" stroke-width="1.6"/>'
+                    f'<circle cx="{x - 1.6:.1f}" cy="{y - 1.8:.1f}" r="1.6" fill="#FFFFFF" opacity="0.8"/>'
+                    for k, (x, y) in enumerate(pts))
+    return band + beads
 
 
 NECKLACES = ["#FFC94D", "#FF7A9C", "#5FD3B5", "#FFFFFF", "#A68CFF", "#5AB8FF"]
@@ -332,7 +345,7 @@ def main():
     for folder, bodies, scale, (tx, ty) in kinds:
         for n, b in enumerate(bodies):
             if folder in CROPS:
-                write(f"Challages_Res/DressUp/{folder}/{n}", b, crop=CROPS[folder], scale=CLOSE_SCALE)
+                write(f"Challages_Res/DressUp/{folder}/{n}", b, crop=CROPS[folder], scale=SCALES.get(folder, CLOSE_SCALE))
             else:
                 write(f"Challages_Res/DressUp/{folder}/{n}", b)
             write(f"DressUp/Icons/{folder}/{n}", icon_card(b, scale, tx, ty), 160, 160)

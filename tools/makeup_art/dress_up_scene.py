@@ -8,7 +8,7 @@ clothes, layer 1 hair and glasses, layer 2 necklace, bracelet and bag, layer 3 t
 import json
 import os
 
-from dress_up_art import CLOSE_SCALE, CROPS
+from dress_up_art import CLOSE_SCALE, CROPS, DETAILS, SCALES
 from make_up_scene import button, comp, image, leave_question, obj, rect, text
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -44,18 +44,18 @@ def sprite(name, s, order, layer, alpha=1.0, enabled=True, tag=None, children=No
     return d
 
 
-def placed(crop):
+def placed(crop, size=CLOSE_SCALE):
     """Where a layer cut to crop (figure canvas pixels) sits on the figure, and its scale: its
-    picture is drawn CLOSE_SCALE times larger than the canvas."""
+    picture is drawn size times larger than the canvas."""
     if crop is None:
         return [0, 0, 0], 1.0
     x0, y0, x1, y1 = crop
-    return [round(((x0 + x1) / 2 - 250) / 100, 4), round((500 - (y0 + y1) / 2) / 100, 4), 0], 1 / CLOSE_SCALE
+    return [round(((x0 + x1) / 2 - 250) / 100, 4), round((500 - (y0 + y1) / 2) / 100, 4), 0], 1 / size
 
 
-def at_place(d, crop, parent_crop=None):
+def at_place(d, crop, parent_crop=None, size=CLOSE_SCALE):
     """Puts d where its crop sits, inside a parent placed by parent_crop."""
-    pos, scale = placed(crop)
+    pos, scale = placed(crop, size)
     ppos, pscale = placed(parent_crop)
     pos = [round((pos[i] - ppos[i]) / pscale, 4) for i in range(2)] + [0]
     scale = scale / pscale
@@ -66,10 +66,10 @@ def at_place(d, crop, parent_crop=None):
     return d
 
 
-def slot(name, tag, s, order, layer, alpha=1.0, enabled=True, children_first=None, crop=None, parent_crop=None):
+def slot(name, tag, s, order, layer, alpha=1.0, enabled=True, children_first=None, folder=None, parent_crop=None):
     incoming = sprite("Incoming", s, order + 1, layer, 0.0)
     return at_place(sprite(name, s, order, layer, alpha, enabled, tag, [incoming] + (children_first or [])),
-                    crop, parent_crop)
+                    CROPS.get(folder), parent_crop, SCALES.get(folder, CLOSE_SCALE))
 
 
 def world():
@@ -93,21 +93,23 @@ def world():
     ])
     start = CROPS["DressUp/outfit_start"]
     outfit = at_place(sprite("Outfit", "DressUp/outfit_start", 2, 0, tag="ModelDress", children=[
-        slot("Bottom", None, "Challages_Res/DressUp/Bottoms/0", 3, 0, 0.0, crop=CROPS["Bottoms"], parent_crop=start),
-        slot("Dress", None, None, 7, 0, 0.0, crop=CROPS["Dresses"], parent_crop=start),
-        slot("Top", None, "Challages_Res/DressUp/Tops/0", 5, 0, 0.0, crop=CROPS["Tops"], parent_crop=start),
+        slot("Bottom", None, "Challages_Res/DressUp/Bottoms/0", 3, 0, 0.0, folder="Bottoms", parent_crop=start),
+        slot("Dress", None, None, 7, 0, 0.0, folder="Dresses", parent_crop=start),
+        slot("Top", None, "Challages_Res/DressUp/Tops/0", 5, 0, 0.0, folder="Tops", parent_crop=start),
     ]), start)
     # The figure fills the screen between the top buttons and the progress bar, its head high
     # enough that the close framings of the head and the waving hand show each in the middle of
     # the free screen.
     figure = obj("Figure", scale=[FIGURE_SCALE, FIGURE_SCALE, 1], children=[
         at_place(sprite("Body", "DressUp/figure", 0, 0), CROPS["DressUp/figure"]),
+        *[at_place(sprite(name.split("_")[-1].capitalize(), name, 1, 0), crop, size=SCALES[name])
+          for name, crop in DETAILS.items()],
         outfit,
         slot("Shoes", "Shoes", "Challages_Res/DressUp/Shoes/0", 9, 0, enabled=False),
-        slot("Hair", "Hair", "Challages_Res/DressUp/Hairs/0", 0, 1, crop=CROPS["Hairs"]),
-        slot("Glasses", "Glasses", None, 5, 1, crop=CROPS["Glasses"]),
-        slot("Necklace", "Neckless", None, 0, 2, crop=CROPS["Necklace"]),
-        slot("Bracelet", "Bracelate", None, 2, 2, crop=CROPS["Bracelate"]),
+        slot("Hair", "Hair", "Challages_Res/DressUp/Hairs/0", 0, 1, folder="Hairs"),
+        slot("Glasses", "Glasses", None, 5, 1, folder="Glasses"),
+        slot("Necklace", "Neckless", None, 0, 2, folder="Necklace"),
+        slot("Bracelet", "Bracelate", None, 2, 2, folder="Bracelate"),
         slot("Bag", "Bag", None, 4, 2),
         lips,
     ])
