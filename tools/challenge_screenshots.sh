@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Renders the README's spa and dress-up pictures with the game itself, headless, on a fresh
-# profile, mid-play: the spa with the first mask half rinsed off under the shower, and the
-# dress-up with a whole outfit on the figure.
+# Renders the README's spa, dress-up and make-up pictures with the game itself, headless, on a fresh
+# profile, mid-play: the spa with the first mask half rinsed off under the shower, the dress-up with
+# a whole outfit on the figure, and the make-up mid-painting.
 # usage: tools/challenge_screenshots.sh [BUILD_DIR]   (default build/release; build it first)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -57,3 +57,50 @@ PY
 } >"$work/dressup.txt"
 "$game" --headless --profile "$work/dressup" --script "$work/dressup.txt" >/dev/null
 echo "wrote $out/{spa,dressup}.png"
+
+# The make-up: lenses dragged onto both eyes, eye shade, mascara and blush brushed over the face,
+# the lipstick panel open with a lipstick on.
+python3 - "$out/makeup.png" >"$work/makeup.txt" <<'PY'
+import sys
+w = print
+CAT = "Canvas/UI/Category Bar/Inner/Groups/Group/"
+PAN = "Canvas/UI/Panel Frame/Panels/"
+def open_item(cat, item):
+    w(f'tapobj "{CAT}{cat}"'); w("wait 1")
+    w(f'tapobj "{PAN}{cat}/Item {item}"'); w("wait 1.5")
+def close():
+    w('tapobj "Canvas/UI/Close Panel"'); w("wait 1")
+def drag(a, b, steps=30):
+    w(f"press {a[0]} {a[1]}")
+    w(f"move {a[0] - 10} {a[1] + 10}"); w("wait 0.4")
+    for k in range(1, steps + 1):
+        t = k / steps
+        w(f"move {a[0] + (b[0] - a[0]) * t:.0f} {a[1] + (b[1] - a[1]) * t:.0f}")
+    w("wait 0.3"); w("release"); w("wait 1")
+def sweep(start, rows):
+    # the brush follows the finger; its tip, a little off the finger, goes over both halves
+    w(f"press {start[0]} {start[1]}"); w(f"move {start[0] - 10} {start[1] + 10}"); w("wait 0.4")
+    for y, x0, x1 in rows:
+        for k in range(25):
+            w(f"move {x0 + (x1 - x0) * k / 24:.0f} {y}")
+    w("release"); w("wait 1")
+w("wait 5"); w("load Make_Up"); w("wait 3")
+open_item("Lenses", 2)
+drag((857, 744), (328, 1098))
+drag((991, 744), (752, 1098))
+close()
+open_item("Eye Shade", 0)
+sweep((924, 806), [(y, 150, 950) if i % 2 == 0 else (y, 950, 150) for i, y in enumerate(range(700, 1300, 30))])
+close()
+open_item("Mascara", 0)
+sweep((924, 806), [(y, 150, 950) if i % 2 == 0 else (y, 950, 150) for i, y in enumerate(range(700, 1300, 30))])
+close()
+open_item("Blush", 1)
+sweep((924, 806), [(y, 150, 950) if i % 2 == 0 else (y, 950, 150) for i, y in enumerate(range(700, 1200, 40))])
+close()
+open_item("Lipstick", 0)
+w("wait 0.6")
+w(f'screenshot "{sys.argv[1]}"')
+PY
+"$game" --headless --profile "$work/makeup" --script "$work/makeup.txt" >/dev/null
+echo "wrote $out/makeup.png"

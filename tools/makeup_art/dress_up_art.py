@@ -6,6 +6,7 @@ the figure's own 500 x 1000 canvas (y down), so a slot only has to sit where the
 Landmarks: head centre (250, 150), shoulders y 270, waist y 470, hips y 540, feet y 960; the
 figure's right hand waves beside the head at (105, 300), its left hand hangs at (372, 560).
 """
+import math
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
@@ -14,12 +15,38 @@ SKIN, SKIN_DARK = "#FFD9C4", "#F2B49C"
 W, H = 500, 1000
 
 
-def write(rel, body, w=W, h=H, defs=""):
+# What the close-ups show (the head, the waving hand, the upper body) is drawn twice as large as
+# the figure's canvas, each layer cut to the part of the canvas its items can cover; the scene
+# places and scales each slot to match (dress_up_scene.py reads CROPS and CLOSE_SCALE).
+CLOSE_SCALE = 2
+# Closer still: the head's and the hand's close views show these at about three times the
+# canvas's size on a full-size screen.
+SCALES = {"Hairs": 3, "Glasses": 3, "Necklace": 3, "Bracelate": 4,
+          "DressUp/figure_head": 3, "DressUp/figure_arm": 3}
+# The figure's face and waving arm again, cut from the same drawing at three times the size and
+# laid over the body where they lie (their cuts run through solid skin or empty canvas).
+DETAILS = {"DressUp/figure_head": (150, 50, 350, 268), "DressUp/figure_arm": (40, 270, 200, 452)}
+CROPS = {  # folder -> (x0, y0, x1, y1) on the figure's canvas
+    "DressUp/figure": (30, 40, 470, 1000),
+    "DressUp/outfit_start": (140, 250, 360, 610),
+    "Dresses": (100, 255, 400, 935),
+    "Tops": (140, 245, 360, 500),
+    "Bottoms": (130, 460, 370, 940),
+    "Hairs": (130, 0, 370, 410),
+    "Glasses": (150, 110, 350, 190),
+    "Bracelate": (70, 345, 130, 410),
+    "Necklace": (200, 255, 300, 350),
+}
+
+
+def write(rel, body, w=W, h=H, defs="", crop=None, scale=1):
     path = os.path.join(ROOT, rel + ".svg")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     d = f"<defs>{defs}</defs>\n" if defs else ""
+    x0, y0, x1, y1 = crop or (0, 0, w, h)
     with open(path, "w") as f:
-        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n{d}{body}</svg>\n')
+        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{(x1 - x0) * scale}" height="{(y1 - y0) * scale}" '
+                f'viewBox="{x0} {y0} {x1 - x0} {y1 - y0}">\n{d}{body}</svg>\n')
 
 
 def dark(c, k=0.22):
@@ -30,6 +57,49 @@ def dark(c, k=0.22):
 def light(c, k=0.4):
     r, g, b = (int(c[i:i + 2], 16) for i in (1, 3, 5))
     return "#%02X%02X%02X" % tuple(round(v + (255 - v) * k) for v in (r, g, b))
+
+
+# The waving arm: the upper arm hangs beside the body (the mirror of the other one), the forearm
+# rises outwards from the elbow and the open hand waves at the height of the chest.
+ELBOW = (145, 423)
+WRIST = (95, 372)
+
+
+def waving_arm():
+    ex, ey = ELBOW
+    wx, wy = WRIST
+    fx, fy = wx - ex, wy - ey
+    n = math.hypot(fx, fy)
+    dx, dy = fx / n, fy / n          # along the forearm, towards the hand
+    px, py = -dy, dx                 # across it
+    def at(t, u):                    # t along the forearm from the wrist, u across it
+        return f"{wx + dx * t + px * u:.1f} {wy + dy * t + py * u:.1f}"
+    fore = (f'<path d="M{ex + px * 13:.1f} {ey + py * 13:.1f} L{at(0, 10)} L{at(0, -10)} '
+            f'L{ex - px * 13:.1f} {ey - py * 13:.1f} Z" fill="{SKIN}"/>'
+            f'<circle cx="{ex}" cy="{ey}" r="13" fill="{SKIN}"/>')
+    upper = (f'<path d="M182 276 C156 276 144 300 142 330 C138 360 134 390 132 420 L158 426 C160 396 168 364 182 336 Z" '
+             f'fill="{SKIN}"/>')
+    # The hand bends up at the wrist, so the fingers point nearly straight up: four fanned about
+    # the hand's direction, and the thumb to the side of the body.
+    ha = math.atan2(dy, dx) + 0.55
+    hx, hy = math.cos(ha), math.sin(ha)
+    qx, qy = -hy, hx
+    cx, cy = wx + hx * 15, wy + hy * 15
+    fingers = ""
+    for u, spread, length in [(-10, -0.2, 21), (-3.5, -0.06, 26), (3.5, 0.06, 27), (10, 0.2, 23)]:
+        a = ha + spread
+        bx, by = cx + hx * 8 + qx * u, cy + hy * 8 + qy * u
+        fingers += f'<path d="M{bx:.1f} {by:.1f} L{bx + math.cos(a) * length:.1f} {by + math.sin(a) * length:.1f}"/>'
+    tb = (cx + qx * 12, cy + qy * 12)
+    ta = ha + 0.9
+    fingers += f'<path d="M{tb[0]:.1f} {tb[1]:.1f} L{tb[0] + math.cos(ta) * 17:.1f} {tb[1] + math.sin(ta) * 17:.1f}"/>'
+    palm = (f'<ellipse cx="{cx:.1f}" cy="{cy:.1f}" rx="17" ry="19" fill="{SKIN}" '
+            f'transform="rotate({math.degrees(ha) + 90:.1f} {cx:.1f} {cy:.1f})"/>')
+    return f"""
+  {upper}
+  {fore}
+  <g stroke="{SKIN}" stroke-width="10" stroke-linecap="round">{fingers}</g>
+  {palm}"""
 
 
 def figure():
@@ -48,13 +118,7 @@ def figure():
     body = f"""
   <ellipse cx="250" cy="975" rx="150" ry="18" fill="{INK}" opacity="0.15"/>
   {legs}
-  <path d="M168 282 C146 316 122 350 104 384 C98 398 112 412 126 404 C144 372 170 342 192 320 Z" fill="{SKIN}"/>
-  <path d="M102 392 C98 370 96 346 96 316 L120 316 C120 346 124 372 130 396 Z" fill="{SKIN}"/>
-  <g stroke="{SKIN}" stroke-width="10" stroke-linecap="round">
-    <path d="M95 294 L90 273"/><path d="M103 290 L101 266"/><path d="M111 290 L113 265"/><path d="M119 294 L123 272"/>
-    <path d="M121 310 L134 298"/>
-  </g>
-  <ellipse cx="107" cy="304" rx="17" ry="19" fill="{SKIN}"/>
+{waving_arm()}
   <path d="M318 276 C344 276 356 300 358 330 C362 360 366 390 368 420 L342 426 C340 396 332 364 318 336 Z" fill="{SKIN}"/>
   <path d="M341 414 L368 412 C374 458 380 500 382 534 L358 540 C352 500 346 458 341 414 Z" fill="{SKIN}"/>
   <path d="M356 540 C352 556 356 574 368 580 C382 584 390 570 388 552 C387 540 380 532 370 532 C362 532 358 534 356 540 Z" fill="{SKIN}"/>
@@ -79,9 +143,11 @@ def figure():
   <ellipse cx="306" cy="182" rx="17" ry="10" fill="#FF9CB4" opacity="0.55"/>
   <path d="M246 164 Q250 176 257 171" fill="none" stroke="{SKIN_DARK}" stroke-width="4" stroke-linecap="round"/>
 """
-    write("DressUp/figure", body)
+    write("DressUp/figure", body, crop=CROPS["DressUp/figure"], scale=CLOSE_SCALE)
+    for name, crop in DETAILS.items():
+        write(name, body, crop=crop, scale=SCALES[name])
     # The starting outfit: a plain tee and shorts.
-    write("DressUp/outfit_start", f"""
+    write("DressUp/outfit_start", crop=CROPS["DressUp/outfit_start"], scale=CLOSE_SCALE, body=f"""
   <path d="M178 272 Q250 254 322 272 L346 320 L322 334 L318 470 L182 470 L178 334 L154 320 Z" fill="#EBDCC6"/>
   <path d="M214 268 Q250 292 286 268" fill="none" stroke="#D6C4AA" stroke-width="8"/>
   <path d="M182 466 L318 466 L324 600 L262 600 L250 560 L238 600 L176 600 Z" fill="#A9DBFF"/>
@@ -176,10 +242,28 @@ def shoes(c):
 BRACELETS = ["#FFC94D", "#5FD3B5", "#FF7A9C", "#5AB8FF", "#A68CFF"]
 
 
+def bracelet_beads():
+    """Five beads round the wrist of the waving arm, a little towards the elbow, bowed towards the hand."""
+    ex, ey = ELBOW
+    wx, wy = WRIST
+    n = math.hypot(wx - ex, wy - ey)
+    dx, dy = (wx - ex) / n, (wy - ey) / n
+    px, py = -dy, dx
+    cx, cy = wx - dx * 6, wy - dy * 6
+    return [(cx + px * u + dx * (2 - abs(u) * 0.12), cy + py * u + dy * (2 - abs(u) * 0.12)) for u in (-10, -3.4, 3.4, 10)]
+
+
+BRACELET_AT = (WRIST[0] + 3, WRIST[1] + 3)
+
+
 def bracelet(c):
-    beads = "".join(f'<circle cx="{x}" cy="{y}" r="7" fill="{c if k % 2 else light(c)}" stroke="{dark(c)}" stroke-width="2"/>'
-                    for k, (x, y) in enumerate([(86, 322), (96, 328), (108, 330), (120, 326), (128, 318)]))
-    return beads
+    pts = bracelet_beads()
+    band = (f'<path d="M{pts[0][0]:.1f} {pts[0][1]:.1f} L{pts[-1][0]:.1f} {pts[-1][1]:.1f}" stroke="{dark(c)}" '
+            f'stroke-width="3" stroke-linecap="round"/>')
+    beads = "".join(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="5.6" fill="{c if k % 2 else light(c)}" stroke="{dark(c)}" stroke-width="1.6"/>'
+                    f'<circle cx="{x - 1.6:.1f}" cy="{y - 1.8:.1f}" r="1.6" fill="#FFFFFF" opacity="0.8"/>'
+                    for k, (x, y) in enumerate(pts))
+    return band + beads
 
 
 NECKLACES = ["#FFC94D", "#FF7A9C", "#5FD3B5", "#FFFFFF", "#A68CFF", "#5AB8FF"]
@@ -254,13 +338,16 @@ def main():
         ("Hairs", [hair(c, s) for c, s in HAIRS], 0.42, (80 - 250 * 0.42, 80 - 180 * 0.42)),
         ("Shoes", [shoes(c) for c in SHOES], 0.75, (80 - 250 * 0.75, 78 - 955 * 0.75)),
         ("Glasses", [glasses(c, s) for c, s in GLASSES], 0.75, (80 - 250 * 0.75, 78 - 150 * 0.75)),
-        ("Bracelate", [bracelet(c) for c in BRACELETS], 1.6, (80 - 107 * 1.6, 78 - 326 * 1.6)),
+        ("Bracelate", [bracelet(c) for c in BRACELETS], 1.6, (80 - BRACELET_AT[0] * 1.6, 78 - BRACELET_AT[1] * 1.6)),
         ("Necklace", [necklace(c) for c in NECKLACES], 1.4, (80 - 250 * 1.4, 78 - 300 * 1.4)),
         ("Bags", [bag(c) for c in BAGS], 1.2, (80 - 374 * 1.2, 78 - 580 * 1.2)),
     ]
     for folder, bodies, scale, (tx, ty) in kinds:
         for n, b in enumerate(bodies):
-            write(f"Challages_Res/DressUp/{folder}/{n}", b)
+            if folder in CROPS:
+                write(f"Challages_Res/DressUp/{folder}/{n}", b, crop=CROPS[folder], scale=SCALES.get(folder, CLOSE_SCALE))
+            else:
+                write(f"Challages_Res/DressUp/{folder}/{n}", b)
             write(f"DressUp/Icons/{folder}/{n}", icon_card(b, scale, tx, ty), 160, 160)
     for n, (c1, c2) in enumerate(BACKGROUNDS):
         body = background(c1, c2, n)

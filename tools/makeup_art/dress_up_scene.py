@@ -8,7 +8,8 @@ clothes, layer 1 hair and glasses, layer 2 necklace, bracelet and bag, layer 3 t
 import json
 import os
 
-from make_up_scene import button, comp, image, obj, rect, text
+from dress_up_art import CLOSE_SCALE, CROPS, DETAILS, SCALES
+from make_up_scene import button, comp, image, leave_question, obj, rect, text
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "assets", "Scenes", "Dress_Up.json")
@@ -28,6 +29,9 @@ CATEGORIES = [
     ("Scenes", "scene", "round_sunny", "SelectedEarRings", "Backgrounds", 4),
 ]
 CAM_POS = [0, -12, -10]
+LIST_HEIGHT = 1140  # the side panel's view of a list
+FIGURE_SCALE = 3.65  # with the model's 0.57: 0.0208 world units a pixel of the figure's canvas
+MODEL_Y = -7.975     # the figure's middle: the top of its hair 110 below the screen's top at full view
 
 
 def sprite(name, s, order, layer, alpha=1.0, enabled=True, tag=None, children=None, **kw):
@@ -40,9 +44,32 @@ def sprite(name, s, order, layer, alpha=1.0, enabled=True, tag=None, children=No
     return d
 
 
-def slot(name, tag, s, order, layer, alpha=1.0, enabled=True, children_first=None):
+def placed(crop, size=CLOSE_SCALE):
+    """Where a layer cut to crop (figure canvas pixels) sits on the figure, and its scale: its
+    picture is drawn size times larger than the canvas."""
+    if crop is None:
+        return [0, 0, 0], 1.0
+    x0, y0, x1, y1 = crop
+    return [round(((x0 + x1) / 2 - 250) / 100, 4), round((500 - (y0 + y1) / 2) / 100, 4), 0], 1 / size
+
+
+def at_place(d, crop, parent_crop=None, size=CLOSE_SCALE):
+    """Puts d where its crop sits, inside a parent placed by parent_crop."""
+    pos, scale = placed(crop, size)
+    ppos, pscale = placed(parent_crop)
+    pos = [round((pos[i] - ppos[i]) / pscale, 4) for i in range(2)] + [0]
+    scale = scale / pscale
+    if any(pos):
+        d["pos"] = pos
+    if scale != 1:
+        d["scale"] = [scale, scale, 1]
+    return d
+
+
+def slot(name, tag, s, order, layer, alpha=1.0, enabled=True, children_first=None, folder=None, parent_crop=None):
     incoming = sprite("Incoming", s, order + 1, layer, 0.0)
-    return sprite(name, s, order, layer, alpha, enabled, tag, [incoming] + (children_first or []))
+    return at_place(sprite(name, s, order, layer, alpha, enabled, tag, [incoming] + (children_first or [])),
+                    CROPS.get(folder), parent_crop, SCALES.get(folder, CLOSE_SCALE))
 
 
 def world():
@@ -59,28 +86,34 @@ def world():
     backdrop.pop("tag", None)
     backdrop["pos"] = [0, -12, 5]
     backdrop["scale"] = [1.65, 1.65, 1]
-    lips = obj("Lips", layer=3, pos=[0, 3.0, 0], scale=[0.25, 0.25, 1], children=[
+    lips = obj("Lips", layer=3, pos=[0, 3.0, 0], scale=[0.125, 0.125, 1], children=[
         sprite("Smile", "MakeUp/lips_smile", 2, 3, active=False),
         sprite("Rest", "MakeUp/lips_rest", 2, 3, children=[sprite("Overlay", None, 3, 3, 0.0)]),
         sprite("Kiss", "MakeUp/lips_kiss", 2, 3, active=False),
     ])
-    outfit = sprite("Outfit", "DressUp/outfit_start", 2, 0, tag="ModelDress", children=[
-        slot("Bottom", None, "Challages_Res/DressUp/Bottoms/0", 3, 0, 0.0),
-        slot("Dress", None, None, 7, 0, 0.0),
-        slot("Top", None, "Challages_Res/DressUp/Tops/0", 5, 0, 0.0),
-    ])
-    figure = obj("Figure", scale=[3.509, 3.509, 1], children=[
-        sprite("Body", "DressUp/figure", 0, 0),
+    start = CROPS["DressUp/outfit_start"]
+    outfit = at_place(sprite("Outfit", "DressUp/outfit_start", 2, 0, tag="ModelDress", children=[
+        slot("Bottom", None, "Challages_Res/DressUp/Bottoms/0", 3, 0, 0.0, folder="Bottoms", parent_crop=start),
+        slot("Dress", None, None, 7, 0, 0.0, folder="Dresses", parent_crop=start),
+        slot("Top", None, "Challages_Res/DressUp/Tops/0", 5, 0, 0.0, folder="Tops", parent_crop=start),
+    ]), start)
+    # The figure fills the screen between the top buttons and the progress bar, its head high
+    # enough that the close framings of the head and the waving hand show each in the middle of
+    # the free screen.
+    figure = obj("Figure", scale=[FIGURE_SCALE, FIGURE_SCALE, 1], children=[
+        at_place(sprite("Body", "DressUp/figure", 0, 0), CROPS["DressUp/figure"]),
+        *[at_place(sprite(name.split("_")[-1].capitalize(), name, 1, 0), crop, size=SCALES[name])
+          for name, crop in DETAILS.items()],
         outfit,
         slot("Shoes", "Shoes", "Challages_Res/DressUp/Shoes/0", 9, 0, enabled=False),
-        slot("Hair", "Hair", "Challages_Res/DressUp/Hairs/0", 0, 1),
-        slot("Glasses", "Glasses", None, 5, 1),
-        slot("Necklace", "Neckless", None, 0, 2),
-        slot("Bracelet", "Bracelate", None, 2, 2),
+        slot("Hair", "Hair", "Challages_Res/DressUp/Hairs/0", 0, 1, folder="Hairs"),
+        slot("Glasses", "Glasses", None, 5, 1, folder="Glasses"),
+        slot("Necklace", "Neckless", None, 0, 2, folder="Necklace"),
+        slot("Bracelet", "Bracelate", None, 2, 2, folder="Bracelate"),
         slot("Bag", "Bag", None, 4, 2),
         lips,
     ])
-    return cams + [backdrop, obj("Model", pos=[0, -10.6, 0], scale=[0.57, 0.57, 1], children=[figure])]
+    return cams + [backdrop, obj("Model", pos=[0, MODEL_Y, 0], scale=[0.57, 0.57, 1], children=[figure])]
 
 
 def category_bar():
@@ -93,7 +126,7 @@ def category_bar():
             buttons.append(obj(label, rect=rect(-400 + 200 * k, 0, 130, 130), components=[
                 image(f"Art/Home/{bg}", True), button("CatagorySelection", c)], children=[
                 obj("Icon", rect=rect(0, 4, 84, 84), components=[image(f"DressUp/Icons/cat_{icon}")]),
-                obj("Label", rect=rect(0, -84, 200, 40), components=[text(label, 26)])]))
+                obj("Label", rect=rect(0, -86, 200, 44), components=[text(label, 30)])]))
         rows.append(obj(f"Row {r + 1}", rect=rect(0, 100 - 190 * r, 1040, 170), children=buttons))
     return obj("Category Bar", active=False, rect=rect(0, 215, 1060, 420, (0.5, 0)),
                components=[image("Art/UI/panel", False, "#FFFFFFEE")],
@@ -105,19 +138,22 @@ def side_panel():
     lists = []
     for c, (label, _icon, _bg, op, folder, count) in enumerate(CATEGORIES):
         items = []
+        # Every item of a list shows whole in the panel: a long list sits closer together.
+        pitch = min(172, (LIST_HEIGHT - 20) // count)
+        side = min(150, pitch - 12)
         for i in range(count):
             kids = [] if folder == "Backgrounds" else [
-                obj("Lock", rect=rect(50, 50, 60, 60), components=[image("MakeUp/lock_badge")])]
-            items.append(obj(f"Item {i}", rect=rect(0, -100 - 172 * i, 150, 150, (0.5, 1)),
+                obj("Lock", rect=rect(side / 3, side / 3, 60, 60), components=[image("MakeUp/lock_badge")])]
+            items.append(obj(f"Item {i}", rect=rect(0, -10 - pitch / 2 - pitch * i, side, side, (0.5, 1)),
                              components=[image(f"DressUp/Icons/{folder}/{i}", True), button(op, i)],
                              children=kids))
-        lists.append(obj(label, active=(c == 0), rect={**rect(0, 0, 200, 30 + 172 * count, (0.5, 1)), "pivot": [0.5, 1]},
+        lists.append(obj(label, active=(c == 0), rect={**rect(0, 0, 200, 20 + pitch * count, (0.5, 1)), "pivot": [0.5, 1]},
                          children=items))
     return [
         obj("Side Panel Shown", rect=rect(-130, 1130, 10, 10, (1, 0))),
         obj("Side Panel", rect=rect(240, 1130, 230, 1180, (1, 0)),
             components=[image("Art/UI/panel", False, "#FFFFFFEE")], children=[
-                obj("Items", rect=rect(0, 0, 210, 1140), components=[
+                obj("Items", rect=rect(0, 0, 210, LIST_HEIGHT), components=[
                     comp("Image", sprite=None, color=[1, 1, 1, 0], raycastTarget=True),
                     comp("ScrollRect", content="Canvas/UI/Side Panel/Items/Dresses", horizontal=False, vertical=True),
                     comp("Mask")], children=lists)]),
@@ -129,17 +165,16 @@ def screen():
         obj("Home", rect=rect(100, -100, 140, 140, (0, 1)),
             components=[image("Art/UI/home_button", True), button("Go_Home")],
             children=[obj("Icon", rect=rect(0, 6, 77, 77), components=[image("Art/Icons/home")])]),
-        obj("Title", rect=rect(90, -100, 340, 110, (0.5, 1)), components=[image("Art/UI/pill", False, "#FFFFFFDD")],
-            children=[obj("Text", rect=rect(0, 4, 320, 90), components=[text("Dress Up", 48)])]),
-        obj("Coins", rect=rect(300, -100, 200, 80, (0, 1)), children=[
+        obj("Coins", rect=rect(285, -100, 200, 80, (0, 1)), children=[
             obj("Pill", rect=rect(0, 0, 200, 80), components=[image("Art/UI/pill", False, "#FFFFFFDD")], children=[
                 obj("Amount", rect=rect(26, 2, 120, 70), components=[text("0", 40)]),
                 obj("Coin", rect=rect(-62, 2, 60, 60), components=[image("Art/UI/coin")])])]),
         obj("Tick", rect=rect(-100, -100, 150, 150, (1, 1)), scale=[0, 0, 1],
             components=[image("Art/Home/round_mint", True), button("On_tick_Click")],
             children=[obj("Icon", rect=rect(0, 6, 82, 82), components=[image("Art/Icons/tick")])]),
-        obj("Progress Shown", rect=rect(0, -230, 10, 10, (0.5, 1))),
-        obj("Progress", rect=rect(0, 160, 560, 64, (0.5, 1)), components=[image("Art/UI/bar_frame")], children=[
+        # The progress bar rises from behind the category bar to just above it.
+        obj("Progress Shown", rect=rect(0, 470, 10, 10, (0.5, 0))),
+        obj("Progress", rect=rect(0, 300, 560, 64, (0.5, 0)), components=[image("Art/UI/bar_frame")], children=[
             obj("Fill", rect=rect(0, 0, 540, 46), components=[comp(
                 "Image", sprite="Art/UI/bar_fill", imageType="Filled", fillMethod="Horizontal", fillOrigin=0,
                 fillAmount=0, raycastTarget=False)])]),
@@ -155,8 +190,13 @@ def screen():
         obj("Go", rect=rect(0, -120, 400, 140), components=[image("Art/UI/button_green", True), button("HidePopUpManu")],
             children=[obj("Label", rect=rect(0, 8, 360, 120), components=[text("Let's go!", 54, "#FFFFFF")])]),
     ])
+    toast = obj("Toast", rect=rect(0, 560, 900, 140, (0.5, 0)), components=[
+        image("Art/Home/toast"), comp("CanvasGroup", alpha=0, blocksRaycasts=False), comp("Toast")], children=[
+        obj("Message", rect=rect(40, 4, 740, 120), components=[{**text("", 36, "#FFFFFF"), "bestFit": True}])])
     return obj("Canvas", components=[comp("Canvas", sortingOrder=0)], children=[
-        obj("UI", rect=rect(0, 0, 1080, 1920), children=top + side_panel() + [category_bar(), popup])])
+        obj("UI", rect=rect(0, 0, 1080, 1920), children=top + side_panel() + [category_bar(), popup]),
+        toast,
+        leave_question("Leave the dress-up?", "Your outfit will not be kept.")])
 
 
 DRESSUP_FIELDS = {
@@ -173,6 +213,7 @@ MAKEUP_FIELDS = {
     "click": "Canvas/UI/Tick",
     "background": "Backdrop",
     "cnvasForDisable": "Canvas/UI",
+    "leavePanel": "Canvas/Leave Panel",
 }
 
 

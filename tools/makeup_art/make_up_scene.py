@@ -12,6 +12,8 @@ import json
 import math
 import os
 
+from makeup_art import CLOSED_CROP, FRINGE_CROP
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "assets", "Scenes", "Make_Up.json")
 
@@ -58,6 +60,23 @@ def button(op, arg=None):
     return comp("Button", onClick=[b])
 
 
+def leave_question(title, note):
+    """The question back asks before the scene is left, as the spa asks it: a shade over the whole
+    screen that takes every tap, a card, Stay and Leave. Scaled to 0 while closed."""
+    def choice(name, x, sprite, op):
+        return obj(name, rect=rect(x, -150, 320, 130), components=[image(sprite, True), button(op)],
+                   children=[obj("Label", rect=rect(0, 8, 300, 110), components=[text(name, 54, "#FFFFFF")])])
+    return obj("Leave Panel", tag="BackPanel", scale=[0, 0, 1],
+               rect={"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]},
+               components=[comp("Image", color="#3B335566", raycastTarget=True)], children=[
+        obj("Card", rect=rect(0, 0, 880, 600), components=[image("Art/UI/panel")], children=[
+            obj("Title", rect=rect(0, 150, 760, 100), components=[text(title, 66)]),
+            obj("Note", rect=rect(0, 50, 760, 80), components=[text(note, 36, "#3B3355B3")]),
+            choice("Stay", -190, "Art/UI/button_green", "NoToLeave"),
+            choice("Leave", 190, "Art/UI/button_coral", "YesToLeave"),
+        ])])
+
+
 def rot(deg, d):
     a = math.radians(deg)
     return [round(-d * math.sin(a), 3), round(d * math.cos(a), 3)]
@@ -77,13 +96,25 @@ def cameras():
     return [main] + extra
 
 
+# The face's pictures are rendered this many times larger than they show (makeup_art.py), so the
+# objects that show them are scaled down by as much.
+FACE_SCALE = 2
+HALF = [1 / FACE_SCALE, 1 / FACE_SCALE, 1]
+
+
+def face_place(crop):
+    """Where a picture cut to crop of the 600 x 820 face canvas sits on the head."""
+    x0, y0, x1, y1 = crop
+    return [round(((x0 + x1) / 2 - 300) / 100, 4), round((410 - (y0 + y1) / 2) / 100, 4), 0]
+
+
 def eye(name, x, lid):
-    return obj(name, pos=[x, -0.15, 0], components=[comp("SpriteRenderer", sprite="MakeUp/eye_white", sortingOrder=2)],
-               children=[
+    return obj(name, pos=[x, -0.15, 0], children=[
+                   obj("White", scale=HALF, components=[comp("SpriteRenderer", sprite="MakeUp/eye_white", sortingOrder=2)]),
                    obj("Iris", tag="Eye", scale=[0.4, 0.4, 1], components=[
                        comp("SpriteRenderer", sprite="MakeUp/iris", sortingOrder=3),
                        comp("CircleCollider2D", radius=0.45, isTrigger=True)]),
-                   obj("Lid", components=[comp("SpriteRenderer", sprite=lid, sortingOrder=4)]),
+                   obj("Lid", scale=HALF, components=[comp("SpriteRenderer", sprite=lid, sortingOrder=4)]),
                ])
 
 
@@ -103,11 +134,12 @@ def model():
         sortingOrder=5, randomSeed=7 + k)]) for k in range(2)]
     # The head is drawn a little larger than the model's own scale shows it.
     return obj("Model", pos=[0, 0.55, 0], scale=[0.65, 0.65, 1], children=[obj("Head", scale=[1.2, 1.2, 1], children=[
-        obj("Face", components=[comp("SpriteRenderer", sprite="MakeUp/face", sortingOrder=0)]),
+        # The face picture reaches below the mirror (1000 high, not 820): its centre is 0.9 lower.
+        obj("Face", pos=[0, -0.9, 0], scale=HALF, components=[comp("SpriteRenderer", sprite="MakeUp/face", sortingOrder=0)]),
         eye("Eye Left", -0.85, "MakeUp/eye_lid"),
         eye("Eye Right", 0.85, "MakeUp/eye_lid_right"),
-        obj("Eyes Closed", active=False, components=[comp("SpriteRenderer", sprite="MakeUp/eyes_closed", sortingOrder=4)]),
-        obj("Lips", pos=[0, -1.55, 0], components=[comp("AudioSource", clip="Sounds/Pick", volume=0.6, playOnAwake=False)], children=[
+        obj("Eyes Closed", active=False, pos=face_place(CLOSED_CROP), scale=HALF, components=[comp("SpriteRenderer", sprite="MakeUp/eyes_closed", sortingOrder=4)]),
+        obj("Lips", pos=[0, -1.55, 0], scale=HALF, components=[comp("AudioSource", clip="Sounds/Pick", volume=0.6, playOnAwake=False)], children=[
             obj("Smile", active=False, components=[comp("SpriteRenderer", sprite="MakeUp/lips_smile", sortingOrder=3)]),
             obj("Rest", components=[comp("SpriteRenderer", sprite="MakeUp/lips_rest", sortingOrder=3)], children=[
                 obj("Overlay", components=[comp("SpriteRenderer", sprite=None, color=[1, 1, 1, 0], sortingOrder=4)])]),
@@ -119,7 +151,7 @@ def model():
             paint_layer("Shade", "EyeShadePaint", "MakeUp/layer_shade", 2),
             paint_layer("Lashes", "MakeupPaint", "MakeUp/layer_lashes", 3),
         ]),
-        obj("Fringe", layer=2, components=[comp("SpriteRenderer", sprite="MakeUp/hair_front", sortingOrder=0)]),
+        obj("Fringe", layer=2, pos=face_place(FRINGE_CROP), scale=HALF, components=[comp("SpriteRenderer", sprite="MakeUp/hair_front", sortingOrder=0)]),
     ])])
 
 
@@ -231,11 +263,12 @@ def screen():
                      anchor=(0.5, 0), scale=[0, 0, 1]),
     ]
     toast_ = obj("Toast", tag="Toast", rect=rect(0, 560, 860, 120, (0.5, 0)),
-                 components=[image("Art/Home/toast", False, [0.3, 0.3, 0.3, 0])],
-                 children=[obj("Text", rect=rect(0, 4, 820, 100), components=[text("", 40, [1, 1, 1, 0])])])
+                 components=[image("Art/Home/toast", False, [1, 1, 1, 0])],
+                 children=[obj("Text", rect=rect(40, 4, 740, 100), components=[text("", 38, [1, 1, 1, 0])])])
     return obj("Canvas", components=[comp("Canvas", sortingOrder=0)], children=[
         obj("UI", rect=rect(0, 0, 1080, 1920), children=top + bottom),
         toast_,
+        leave_question("Leave the make-up?", "Your look will not be kept."),
     ])
 
 
@@ -269,6 +302,8 @@ MAKEUP_FIELDS = {
     "cnvasForDisable": "Canvas/UI",
     "click": "Canvas/UI/Tick",
     "coinText": "Canvas/UI/Coins/Amount",
+    "leavePanel": "Canvas/Leave Panel",
+    "menuButton": "Canvas/UI/Menu Button",
     "makeUpBG": "MakeUp/backdrop",
 }
 

@@ -28,13 +28,17 @@ BLUSHES = ["#FF7A7A", "#FF8FB8", "#FFAA80", "#E58CE0", "#E0596A", "#FFB36B"]
 NATURAL_LIPS = "#EE8F8F"
 
 
-def write(rel, w, h, body, defs=""):
+def write(rel, w, h, body, defs="", scale=1, crop=None):
+    """Writes a w x h drawing; scale > 1 renders it that many times larger (the scene shows it
+    1/scale as large), for pictures the camera brings close. crop (x0, y0, x1, y1) keeps only that
+    part of the drawing (the scene places the picture at the part's centre)."""
     path = os.path.join(ROOT, rel + ".svg")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     d = f"<defs>{defs}</defs>\n" if defs else ""
+    x0, y0, x1, y1 = crop or (0, 0, w, h)
     with open(path, "w") as f:
-        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n'
-                f"{d}{body}</svg>\n")
+        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{round((x1 - x0) * scale)}" '
+                f'height="{round((y1 - y0) * scale)}" viewBox="{x0} {y0} {x1 - x0} {y1 - y0}">\n{d}{body}</svg>\n')
 
 
 def shade(hex_colour, k):
@@ -48,6 +52,16 @@ def shade(hex_colour, k):
 
 # --- The face -----------------------------------------------------------------------------------
 EYES = [(215, 425), (385, 425)]          # face points
+# The face's pictures are drawn twice as large as the face's own units: the painting zoom brings
+# them close, and at the screen's size they stay sharp.
+FACE_SCALE = 2
+FACE_H = 1000  # the face picture reaches below the mirror; the torso ends at the mirror's glass
+# The mirror's glass (the backdrop's inner ellipse) in face points: the reflection ends there.
+GLASS = (300, 429, 372, 551)
+# The parts of the face's canvas that the fringe and the closed eyes cover (make_up_scene.py
+# places them at these parts' centres).
+FRINGE_CROP = (80, 110, 530, 372)
+CLOSED_CROP = (150, 380, 450, 470)
 CHEEKS = [(178, 505), (422, 505)]
 
 
@@ -57,8 +71,10 @@ def face():
            C410 800 480 780 504 700 C530 600 540 470 544 330 C548 170 480 46 300 46 Z" fill="{HAIR_DARK}"/>
   <path d="M300 58 C136 58 70 176 74 332 C78 470 88 590 110 684 C130 760 190 772 236 766 L364 766
            C410 772 470 760 490 684 C512 590 522 470 526 332 C530 176 464 58 300 58 Z" fill="{HAIR}"/>
-  <path d="M40 820 C60 740 150 712 230 704 L370 704 C450 712 540 740 560 820 Z" fill="#A68CFF"/>
-  <path d="M40 820 C60 752 150 724 230 716 L300 716 L370 716 C450 724 540 752 560 820 Z" fill="#BBA6FF" opacity="0.6"/>
+  <g clip-path="url(#glass)">
+    <path d="M10 1000 C20 780 150 712 230 704 L370 704 C450 712 580 780 590 1000 Z" fill="#A68CFF"/>
+    <path d="M24 1000 C34 792 150 724 230 716 L300 716 L370 716 C450 724 566 792 576 1000 Z" fill="#BBA6FF" opacity="0.6"/>
+  </g>
   <path d="M250 640 L250 722 C270 750 330 750 350 722 L350 640 Z" fill="{SKIN_DARK}"/>
   <ellipse cx="300" cy="722" rx="52" ry="18" fill="{SKIN_DARK}"/>
   <ellipse cx="92" cy="455" rx="34" ry="50" fill="{SKIN_DARK}"/>
@@ -79,7 +95,9 @@ def face():
   <circle cx="150" cy="540" r="4" fill="{SKIN_DARK}"/><circle cx="166" cy="552" r="3.5" fill="{SKIN_DARK}"/>
   <circle cx="450" cy="540" r="4" fill="{SKIN_DARK}"/><circle cx="434" cy="552" r="3.5" fill="{SKIN_DARK}"/>
 """
-    write("MakeUp/face", 600, 820, body)
+    cx, cy, rx, ry = GLASS
+    glass = f'<clipPath id="glass"><ellipse cx="{cx}" cy="{cy}" rx="{rx}" ry="{ry}"/></clipPath>'
+    write("MakeUp/face", 600, FACE_H, body, glass, scale=FACE_SCALE)
 
     fringe = f"""
   <path d="M92 360 C80 230 160 136 300 130 C440 136 520 230 508 360 C496 300 470 262 430 236
@@ -94,7 +112,7 @@ def face():
   <circle cx="478" cy="160" r="22" fill="#FF9CB4"/>
   <circle cx="478" cy="160" r="9" fill="#FFC94D"/>
 """
-    write("MakeUp/hair_front", 600, 820, fringe)
+    write("MakeUp/hair_front", 600, 820, fringe, scale=FACE_SCALE, crop=FRINGE_CROP)
 
     closed = ""
     for (x, y) in EYES:
@@ -103,21 +121,22 @@ def face():
   <path d="M{x - 52} {y} Q{x} {y + 26} {x + 52} {y}" fill="none" stroke="{INK}" stroke-width="7" stroke-linecap="round"/>
   <path d="M{x - 36} {y + 12} l-8 10 M{x - 12} {y + 18} l-3 12 M{x + 12} {y + 18} l3 12 M{x + 36} {y + 12} l8 10"
         stroke="{INK}" stroke-width="5" stroke-linecap="round"/>"""
-    write("MakeUp/eyes_closed", 600, 820, closed)
+    write("MakeUp/eyes_closed", 600, 820, closed, scale=FACE_SCALE, crop=CLOSED_CROP)
 
     # One open eye, 130 x 80, centred: the white, and (separately) the lid line drawn over the iris.
     white = f"""
   <path d="M10 44 Q65 -4 120 44 Q65 84 10 44 Z" fill="#FFFFFF"/>
   <path d="M14 46 Q65 80 116 46 Q65 70 14 46 Z" fill="#EDE6F5"/>
 """
-    write("MakeUp/eye_white", 130, 80, white)
+    write("MakeUp/eye_white", 130, 80, white, scale=FACE_SCALE)
+    # The lashes flick outwards, at the eye's outer corner: the left end for the left eye.
     lid = f"""
   <path d="M8 46 Q65 -6 122 46" fill="none" stroke="{INK}" stroke-width="8" stroke-linecap="round"/>
-  <path d="M114 36 l12 -8 M120 44 l12 -2" stroke="{INK}" stroke-width="5" stroke-linecap="round"/>
+  <path d="M16 36 l-11 -9 M11 44 l-9 -3" stroke="{INK}" stroke-width="5" stroke-linecap="round"/>
 """
-    write("MakeUp/eye_lid", 130, 80, lid)
+    write("MakeUp/eye_lid", 130, 80, lid, scale=FACE_SCALE)
     # The right eye is the mirror of the left one.
-    write("MakeUp/eye_lid_right", 130, 80, f'<g transform="translate(130 0) scale(-1 1)">{lid}</g>')
+    write("MakeUp/eye_lid_right", 130, 80, f'<g transform="translate(130 0) scale(-1 1)">{lid}</g>', scale=FACE_SCALE)
 
 
 def lens(rel, base, dark, natural=False):
@@ -170,13 +189,13 @@ def lips_kiss(c):
 
 
 def lips():
-    write("MakeUp/lips_rest", 160, 90, lips_rest(NATURAL_LIPS))
-    write("MakeUp/lips_smile", 160, 90, lips_smile(NATURAL_LIPS))
-    write("MakeUp/lips_kiss", 160, 90, lips_kiss(NATURAL_LIPS))
+    write("MakeUp/lips_rest", 160, 90, lips_rest(NATURAL_LIPS), scale=FACE_SCALE)
+    write("MakeUp/lips_smile", 160, 90, lips_smile(NATURAL_LIPS), scale=FACE_SCALE)
+    write("MakeUp/lips_kiss", 160, 90, lips_kiss(NATURAL_LIPS), scale=FACE_SCALE)
     for i, c in enumerate(LIPSTICKS):
-        write(f"Challages_Res/Lips/{i}", 160, 90, lips_smile(c))
-        write(f"Challages_Res/Lips/{i + 12}", 160, 90, lips_kiss(c))
-        write(f"Challages_Res/Lips/{i + 24}", 160, 90, lips_rest(c))
+        write(f"Challages_Res/Lips/{i}", 160, 90, lips_smile(c), scale=FACE_SCALE)
+        write(f"Challages_Res/Lips/{i + 12}", 160, 90, lips_kiss(c), scale=FACE_SCALE)
+        write(f"Challages_Res/Lips/{i + 24}", 160, 90, lips_rest(c), scale=FACE_SCALE)
 
 
 # --- Finished make-up pictures (480 x 480 layer space, y down: svg y = 480 - ly) -------------------

@@ -3,9 +3,12 @@
 #include "challenges/dressup/dressup.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio_source.h"
+#include "level/transition_effect.h"
 #include "platform/engine.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scene.h"
@@ -17,6 +20,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/world/sprite_renderer.h"
 #include "services/sounds_manager.h"
+#include "services/toast.h"
 #include "state/global_values.h"
 
 namespace zentle {
@@ -59,6 +63,39 @@ void enableRenderer(Object* o) {
 }
 
 Object* child(Object* o, size_t i) { return o ? o->child(i) : nullptr; }
+
+std::vector<std::string> splitAtCommas(const std::string& text) {
+    std::vector<std::string> entries;
+    size_t start = 0;
+    while (!text.empty()) {
+        size_t comma = text.find(',', start);
+        entries.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return entries;
+}
+
+/// The item numbers stored under key ("1,4"); what does not read as one is left out.
+std::vector<int> boughtItems(const std::string& key) {
+    std::vector<int> out;
+    for (const std::string& e : splitAtCommas(Prefs::getString(key, ""))) {
+        if (e.empty() || e.size() > 4 || e.find_first_not_of("0123456789") != std::string::npos) continue;
+        out.push_back(std::stoi(e));
+    }
+    return out;
+}
+
+void storeBought(const std::string& key, int n) {
+    std::vector<int> items = boughtItems(key);
+    if (std::find(items.begin(), items.end(), n) != items.end()) return;
+    items.push_back(n);
+    std::string text;
+    for (int i : items) text += (text.empty() ? "" : ",") + std::to_string(i);
+    Prefs::setString(key, text);
+}
+
+bool isOpenPanel(Object* o) { return o && o->activeInHierarchy() && o->localScale().x > 0.01f; }
 
 }  // namespace
 
@@ -112,20 +149,19 @@ void Dressup::OnDressUp() {
 
 void Dressup::CheckToUnlockItems() {
     for (int c = 0; c < 9; ++c) {
-        const std::string stored = Prefs::getString(std::to_string(c), "");
-        std::vector<std::string> entries;
-        size_t start = 0;
-        while (!stored.empty()) {
-            size_t comma = stored.find(',', start);
-            entries.push_back(stored.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-            if (comma == std::string::npos) break;
-            start = comma + 1;
-        }
+        const std::vector<std::string> entries = splitAtCommas(Prefs::getString(std::to_string(c), ""));
         Object* list = itemList(c);
         const size_t n = list ? list->childCount() : 0;
         for (size_t i = 0; i < n; ++i)
             if (i < entries.size() && entries[i] == "0")
                 if (Object* lock = list->child(i)->child(0)) lock->setActive(false);
+    }
+    // What was bought on an earlier visit stays open, whichever list it is in (the backdrops too).
+    for (int c = 0; c < 10; ++c) {
+        Object* list = itemList(c);
+        if (!list) continue;
+        for (int i : boughtItems(boughtKey(c)))
+            if (Object* lock = child(list->child((size_t)i), 0)) lock->setActive(false);
     }
 }
 
@@ -145,15 +181,35 @@ std::vector<Object*> Dressup::categoryButtons() const {
 
 // --- Category bar, framing, side panel -----------------------------------------------------------
 
+namespace {
+
+// A category button's label keeps its size while the button is pressed down to 0.8: the pressed
+// category stays as readable as the others.
+void setButtonScale(Object* button, float scale) {
+    button->setLocalScale({scale, scale, scale});
+    for (Object* c : button->children())
+        if (c->name == "Label") c->setLocalScale(Vec3{1, 1, 1} * (1 / scale));
+}
+
+}  // namespace
+
 void Dressup::CatagorySelection(int category) {
-    for (Object* b : categoryButtons()) b->setLocalScale({1, 1, 1});
+    for (Object* b : categoryButtons()) setButtonScale(b, 1);
     selectedItem = category;
-    if (Object* pressed = pressedButton()) pressed->setLocalScale({0.8f, 0.8f, 0.8f});
+    if (Object* pressed = pressedButton()) setButtonScale(pressed, 0.8f);
     Object* panel = sidePanel.size() > 1 ? sidePanel[1].get() : nullptr;
     if (!isSidePanelPosSaved && panel) {
         sidePanelPos = panel->position();
         isSidePanelPosSaved = true;
     }
+    m_panelOpen = true;
+    frame(category, true);
+    if (category != 5 && category != 6) Log::line("Side Panel Show");
+}
+
+// Every camera moves and zooms to the category's framing; the list comes in once the last
+// camera is there.
+void Dressup::frame(int category, bool thenPanel) {
     float size = 15;
     Vec3 pos{0, -12, -10};
     if (category == 6) {
@@ -168,11 +224,49 @@ void Dressup::CatagorySelection(int category) {
         Camera* cam = makeUpCams[k].get();
         if (!cam) continue;
         auto t = tween::value(&cam->object(), cam->orthographicSize, size, 0.3f).ease("linear").onUpdate(this, ops[k]);
-        if (k == 3) t.onComplete(this, "CanCallPanel");
+        if (k == 3 && thenPanel) t.onComplete(this, "CanCallPanel");
         tween::move(&cam->object(), pos, 0.3f).ease("linear");
     }
-    if (makeUpCams.size() < 4 || !makeUpCams[3]) CanCallPanel();
-    if (category != 5 && category != 6) Log::line("Side Panel Show");
+    if (thenPanel && (makeUpCams.size() < 4 || !makeUpCams[3])) CanCallPanel();
+}
+
+void Dressup::CloseSidePanel() {
+    if (!m_panelOpen) return;
+    m_panelOpen = false;
+    for (Object* b : categoryButtons()) setButtonScale(b, 1);
+    // The new tweens replace those of a category still coming in, so its list stays out.
+    frame(-1, false);
+    Object* panel = sidePanel.size() > 1 ? sidePanel[1].get() : nullptr;
+    if (panel && isSidePanelPosSaved) tween::move(panel, sidePanelPos, 0.2f).ease("linear");
+}
+
+// --- Back ----------------------------------------------------------------------------------------
+
+void Dressup::Update() {
+    if (Input::backPressed()) back();
+}
+
+void Dressup::back() {
+    // Over the result screen there is nothing of the scene left to close.
+    if (TransitionEffect* t = TransitionEffect::instance.get(); t && t->resultShown()) {
+        t->GoHome();
+        return;
+    }
+    // The leave question belongs to the make-up controller beside this one.
+    if (isOpenPanel(Engine::get().findWithTag("BackPanel"))) {
+        object().sendMessage("NoToLeave");
+        return;
+    }
+    if (!popUpManu) popUpManu.reset(Engine::get().findWithTag("PopUpManu"));
+    if (isOpenPanel(popUpManu.get()) && popUpManu->localScale().x > 0.5f) {
+        HidePopUpManu();
+        return;
+    }
+    if (m_panelOpen) {
+        CloseSidePanel();
+        return;
+    }
+    object().sendMessage("AskToLeave");
 }
 
 void Dressup::camSize(int k, float size) {
@@ -252,11 +346,41 @@ void Dressup::select(int n, F&& change, const char* lockedLog) {
     }
     SoundsManager::clickIfAny();
     if (lockedLog) Log::line(lockedLog);
-    if (GlobalValues::Coins() < GlobalValues::Purchasing_price) return;
+    if (GlobalValues::Coins() < GlobalValues::Purchasing_price) {
+        tooFewCoins();
+        return;
+    }
     change(n);
     GlobalValues::Coins(GlobalValues::Coins() - GlobalValues::Purchasing_price);
     UpdateCoinCounter();
     lock->setActive(false);
+    // The purchase is kept: the item stays open on every later visit.
+    if (Object* list = button->parent()) storeBought(boughtKey((int)list->siblingIndex()), n);
+}
+
+// The item stays locked; the player sees why: the coin counter shakes and a toast says how
+// many coins are missing.
+void Dressup::tooFewCoins() {
+    const int missing = GlobalValues::Purchasing_price - GlobalValues::Coins();
+    Toast::Show("You need " + std::to_string(missing) + (missing == 1 ? " more coin" : " more coins") +
+                    " for this item.", 1.5f);
+    if (m_shake) StopCoroutine(m_shake);
+    m_shake = StartCoroutine(ShakeCoins());
+}
+
+Routine Dressup::ShakeCoins() {
+    Object* counter = CoinCounter.get();
+    if (!counter) co_return;
+    Handle<Object> h(counter);
+    if (!m_shakeHome) m_shakeHome = counter->localPosition();
+    const Vec3 home = *m_shakeHome;
+    for (float t = 0; t < 0.45f; t += Time::deltaTime()) {
+        if (!h) co_return;
+        const float dx = 14 * (1 - t / 0.45f) * std::sin(t * 52);
+        h->setLocalPosition({home.x + dx, home.y, home.z});
+        co_await wait::nextFrame();
+    }
+    if (h) h->setLocalPosition(home);
 }
 
 void Dressup::DressSelected(int n) { select(n, [this](int i) { Dress_Change(i); }, "locked Product"); }
@@ -605,6 +729,7 @@ void Dressup::bind(Binder<Dressup>& b) {
         .op("ThirdCam", &Dressup::ThirdCam)
         .op("FourthCam", &Dressup::FourthCam)
         .op("CanCallPanel", &Dressup::CanCallPanel)
+        .op("CloseSidePanel", &Dressup::CloseSidePanel)
         .op("SidePanel", &Dressup::SidePanel);
 }
 

@@ -5,7 +5,12 @@
 // slot of the figure and counts it on the progress bar. When the bar is full the tick pops up.
 //
 // Dressup sits on the main camera beside MakeUp, which runs the scene's start-up, owns the tick
-// and plays the lips animation after each change. Nothing of the outfit is stored.
+// and plays the lips animation after each change. Nothing of the outfit is stored; what the
+// player buys with coins is ("DressUpBought" + category: the bought item numbers, "1,4"), and it
+// stays open on every later visit.
+//
+// Back closes the topmost open thing first: the leave question (the make-up controller's), the
+// intro card, the side panel; with none open it asks before leaving.
 //
 // Layout the controller relies on (scene data):
 // - lowerBar: child 0's child 0 holds groups of category buttons (the groups' children).
@@ -15,6 +20,7 @@
 //   its child 0 before fading it in. The outfit root ("ModelDress") shows the starting outfit;
 //   its children 0, 1, 2 are the bottom, dress and top slots.
 // - Progress_bar: [0] the bar (child 0: the fill image), [1] its shown position.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +51,8 @@ public:
     std::vector<Ref<Object>> Progress_bar;
     Ref<Object> CoinCounter;
     Ref<Text> AvailableCoins;
+    /// Key of the stored purchases of category c, beside its lock list "c".
+    static std::string boughtKey(int c) { return "DressUpBought" + std::to_string(c); }
     Ref<Object> objParent;
     int selected_dress = -1, selected_top = -1, selected_bottom = -1, selected_hairs = -1, selected_shoe = -1,
         selected_bracelate = -1, selectedNeckless = -1, selected_earRing = -1, selected_glassez = -1,
@@ -98,12 +106,18 @@ public:
     void CanCallPanel();
     void SidePanel();
 
+    /// Slides the side panel out and shows the whole figure again (back with a list open).
+    void CloseSidePanel();
+    /// A category's list is in or coming in.
+    bool sidePanelOpen() const { return m_panelOpen; }
+
     /// The item list of category c (null when the scene has none).
     Object* itemList(int c) const;
     std::vector<Object*> categoryButtons() const;
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     static void bind(Binder<Dressup>& b);
 
 private:
@@ -117,6 +131,13 @@ private:
     template <class F>
     void select(int n, F&& change, const char* lockedLog);
     void camSize(int k, float size);
+    void frame(int category, bool thenPanel);
+    void back();
+    void tooFewCoins();
+    Routine ShakeCoins();
+    bool m_panelOpen = false;
+    RoutineHandle m_shake;
+    std::optional<Vec3> m_shakeHome;  // the counter's place, before any shake moved it
     void lockList(int n);
     void unlockList(Object* list);
     void playItemSound();

@@ -3,6 +3,7 @@
 #include "challenges/makeup/makeup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 
@@ -14,6 +15,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/particles.h"
+#include "platform/prefs.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/screen.h"
@@ -104,6 +106,30 @@ std::shared_ptr<Sprite> nthSprite(const std::vector<std::shared_ptr<Sprite>>& li
     return i >= 0 && i < (int)list.size() ? list[i] : nullptr;
 }
 
+/// The item numbers stored under key ("1,3"); what does not read as one is left out.
+std::vector<int> boughtItems(const std::string& key) {
+    std::vector<int> out;
+    const std::string text = Prefs::getString(key, "");
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t comma = text.find(',', start);
+        const std::string e = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!e.empty() && e.size() <= 4 && e.find_first_not_of("0123456789") == std::string::npos) out.push_back(std::stoi(e));
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return out;
+}
+
+void storeBought(const std::string& key, int n) {
+    std::vector<int> items = boughtItems(key);
+    if (std::find(items.begin(), items.end(), n) != items.end()) return;
+    items.push_back(n);
+    std::string text;
+    for (int i : items) text += (text.empty() ? "" : ",") + std::to_string(i);
+    Prefs::setString(key, text);
+}
+
 }  // namespace
 
 // --- Start-up ----------------------------------------------------------------------------------
@@ -161,7 +187,52 @@ void MakeUp::Start() {
 }
 
 void MakeUp::Update() {
-    if (Input::backPressed()) Go_Home();
+    if (Input::backPressed() && !dressup) back();
+}
+
+void MakeUp::back() {
+    // Over the result screen there is nothing of the scene left to close.
+    if (Effect && Effect->resultShown()) {
+        Effect->GoHome();
+        return;
+    }
+    if (leavePanel && leavePanel->localScale().x > 0.01f) {
+        NoToLeave();
+        return;
+    }
+    // A brush or a lens in the finger is put down by the finger, not by back.
+    if (m_holding) return;
+    // An item panel open, or one on its way in after a category tap.
+    Object* frame = ObjectPanels ? ObjectPanels->parent() : nullptr;
+    if ((frame && frame->localScale().y > 0.01f) || IsInvoking("SelectedItemPanel")) {
+        CancelInvoke("SelectedItemPanel");
+        LowerSelectionButton();
+        return;
+    }
+    if (istoggleOpan) {
+        closeMenu();
+        return;
+    }
+    AskToLeave();
+}
+
+void MakeUp::AskToLeave() {
+    if (!leavePanel) {
+        Log::line("There is no leave question in the scene: back goes home.");
+        Go_Home();
+        return;
+    }
+    SoundsManager::clickIfAny();
+    tween::scale(leavePanel.get(), 1.0f, 0.6f).ease("spring");
+}
+
+void MakeUp::NoToLeave() {
+    if (leavePanel) tween::scale(leavePanel.get(), 0.0f, 0.25f).ease("linear");
+}
+
+void MakeUp::YesToLeave() {
+    if (leavePanel) tween::scale(leavePanel.get(), 0.0f, 0.25f).ease("linear");
+    Go_Home();
 }
 
 void MakeUp::OnDestroy() {
@@ -198,6 +269,14 @@ void MakeUp::Unlock_Items() {
     for (Object* panel : ObjectPanels->children())
         for (size_t i = 0; i < panel->childCount(); i += 2)
             if (Object* lock = panel->child(i)->child(0)) lock->setActive(false);
+    // What was bought on an earlier visit stays open.
+    for (size_t k = 0; k < ObjectPanels->childCount(); ++k) {
+        Object* panel = ObjectPanels->child(k);
+        for (int i : boughtItems(boughtKey((int)k))) {
+            Object* item = i < (int)panel->childCount() ? panel->child((size_t)i) : nullptr;
+            if (Object* lock = item ? item->child(0) : nullptr) lock->setActive(false);
+        }
+    }
 }
 
 // --- Category bar and item panels ----------------------------------------------------------------
@@ -284,7 +363,10 @@ bool MakeUp::chooseItem(Object* button) {
 
 void MakeUp::choose(Kind kind) {
     Object* button = pressedButton();
-    if (!chooseItem(button)) return;
+    if (!chooseItem(button)) {
+        if (button) tooFewCoins();
+        return;
+    }
     Object* lock = button->child(0);
     const bool locked = lock && lock->activeSelf();
     switch (kind) {
@@ -298,7 +380,38 @@ void MakeUp::choose(Kind kind) {
         if (dressup) object().sendMessage("UpdateCoinCounter");
         lock->setActive(false);
         showCoins();
+        // The purchase is kept: the item stays open on every later visit.
+        if (Object* panel = button->parent()) storeBought(boughtKey((int)panel->siblingIndex()), (int)button->siblingIndex());
     }
+}
+
+// The item stays locked; the player sees why: the coin counter shakes and the toast says how
+// many coins are missing.
+void MakeUp::tooFewCoins() {
+    SoundsManager::clickIfAny();
+    const int missing = GlobalValues::Purchasing_price - GlobalValues::Coins();
+    ToastCalled("You need " + std::to_string(missing) + (missing == 1 ? " more coin" : " more coins") + " for this item.");
+    if (m_shake) StopCoroutine(m_shake);
+    m_shake = StartCoroutine(ShakeCoins());
+}
+
+Routine MakeUp::ShakeCoins() {
+    Object* pill = coinText ? coinText->object().parent() : nullptr;
+    if (!pill) co_return;
+    Handle<Object> h(pill);
+    // The pill's place is kept across shakes: a shake cut short by another starts from it too.
+    static constexpr float kSeconds = 0.45f;
+    if (!m_shakeHomeSet) {
+        m_shakeHome = pill->localPosition();
+        m_shakeHomeSet = true;
+    }
+    const Vec3 home = m_shakeHome;
+    for (float t = 0; t < kSeconds; t += Time::deltaTime()) {
+        if (!h) co_return;
+        h->setLocalPosition({home.x + 14 * (1 - t / kSeconds) * std::sin(t * 52), home.y, home.z});
+        co_await wait::nextFrame();
+    }
+    if (h) h->setLocalPosition(home);
 }
 
 void MakeUp::showCoins() {
@@ -781,9 +894,12 @@ Routine MakeUp::ToastFade() {
     auto* img = toast->get<Image>();
     Object* c = toast->child(0);
     auto* txt = c ? c->get<Text>() : nullptr;
+    // White text on the toast's own dark picture, both wholly opaque at the peak: the contrast
+    // of the game's other toasts.
     auto paint = [&](float a) {
-        if (img) img->color = {0.3f, 0.3f, 0.3f, a};
-        if (txt) txt->color = {1, 1, 1, std::min(1.0f, 2 * a)};
+        const float shown = std::clamp(2 * a, 0.0f, 1.0f);
+        if (img) img->color = {1, 1, 1, shown};
+        if (txt) txt->color = {1, 1, 1, shown};
     };
     float a = 0;
     while (a <= 0.5f) {
@@ -801,6 +917,19 @@ Routine MakeUp::ToastFade() {
 }
 
 // --- Side menu and navigation --------------------------------------------------------------------
+
+void MakeUp::closeMenu() {
+    if (!istoggleOpan) return;
+    istoggleOpan = false;
+    if (menuButton) {
+        setActive(menuButton->child(0), true);
+        setActive(menuButton->child(1), false);
+    }
+    if (!toggleManu) toggleManu.reset(Engine::get().findWithTag("ToggleManu"));
+    if (!toggleManu) return;
+    int k = 0;
+    for (Object* c : toggleManu->children()) tween::scale(c, 0.0f, 0.3f).ease("linear").delay(0.2f * (float)k++);
+}
 
 void MakeUp::ToggleManu() {
     if (Object* b = pressedButton()) {
@@ -906,6 +1035,11 @@ void MakeUp::bind(Binder<MakeUp>& b) {
         .field("MakeUpButtons", &MakeUp::MakeUpButtons)
         .field("makeUpBG", &MakeUp::makeUpBG)
         .field("coinText", &MakeUp::coinText)
+        .field("leavePanel", &MakeUp::leavePanel)
+        .field("menuButton", &MakeUp::menuButton)
+        .op("AskToLeave", &MakeUp::AskToLeave)
+        .op("NoToLeave", &MakeUp::NoToLeave)
+        .op("YesToLeave", &MakeUp::YesToLeave)
         .op("ShowClick", &MakeUp::ShowClick)
         .op("SelectedItem", &MakeUp::SelectedItem)
         .op("LowerSelectionButton", &MakeUp::LowerSelectionButton)

@@ -69,6 +69,11 @@ public:
     Ref<Object> MakeUpButtons;
     std::shared_ptr<Sprite> makeUpBG;
     Ref<Text> coinText;  // optional: the stored coins, shown beside the locked items
+    Ref<Object> leavePanel;  // the leave question (tag "BackPanel"), scaled to 0 while closed
+    Ref<Object> menuButton;  // the side menu's button (child 0 its open icon, child 1 its close icon)
+
+    /// Key of the stored purchases of item panel k: the bought item numbers ("1,3").
+    static std::string boughtKey(int k) { return "MakeUpBought" + std::to_string(k); }
 
     // State.
     bool isBrushCalled = false;
@@ -103,6 +108,10 @@ public:
     void ToggleManu();
     void Go_Home();
     void Levels_run();
+    /// The leave question: asked by back when nothing else is open (here and in the dress-up).
+    void AskToLeave();
+    void NoToLeave();
+    void YesToLeave();
 
     // Called by the dress-up, the brushes and the lenses.
     void LipsAnimationStart();
@@ -148,7 +157,8 @@ public:
 
     void Awake() override;
     void Start() override;
-    /// The back key does what the home button does.
+    /// Back closes the topmost open thing first (the leave question, the item panel, the side
+    /// menu); with none open it asks before leaving. The dress-up answers back on its own.
     void Update() override;
     void OnDestroy() override;
     static void bind(Binder<MakeUp>& b);
@@ -159,6 +169,14 @@ private:
     void choose(Kind kind);
     bool chooseItem(Object* button);
     void popTick();
+    void back();
+    void closeMenu();
+    void tooFewCoins();
+    Routine ShakeCoins();
+    RoutineHandle m_shake;
+    bool m_holding = false;  // a brush or a lens is in the finger
+    Vec3 m_shakeHome{0, 0, 0};
+    bool m_shakeHomeSet = false;
     void showCoins();
     void SelectedEyeBall(Object* button);
     void SelectedLipstick(Object* button);

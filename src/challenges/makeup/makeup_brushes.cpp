@@ -63,6 +63,7 @@ void MakeUp::GetValue(float size) {
 // --- Lenses --------------------------------------------------------------------------------------
 
 void MakeUp::BeginDragEyeBall(Object* lens) {
+    m_holding = true;
     initialPos = lens->position();
     tween::pause(lens);
     tween::rotate(lens, Vec3{0, 0, 0}, 0.3f).ease("linear");
@@ -72,6 +73,7 @@ void MakeUp::BeginDragEyeBall(Object* lens) {
 }
 
 void MakeUp::afterEyeBallDrag(Object* lens) {
+    m_holding = false;
     DontBlickEyes(false);
     lens->setLocalScale({0, 0, 0});
     enableMovement(lens, false);
@@ -110,6 +112,7 @@ ZENTLE_COMPONENT(EyeBall)
 // --- Brushes -------------------------------------------------------------------------------------
 
 void MakeUp::BeginDragBrush(Object* brush) {
+    m_holding = true;
     initialPos = brush->position();
     brush->setLocalScale({1.1f, 1.1f, 1.1f});
     tween::rotateZ(brush, brushAngleToDrag, 0.3f).ease("linear");
@@ -128,6 +131,7 @@ void MakeUp::BeginDragBrush(Object* brush) {
 }
 
 void MakeUp::EndDragBrush(Object* brush) {
+    m_holding = false;
     brush->setLocalScale({1, 1, 1});
     enableMovement(brush, false);
     zoom(5, 0.2f);

@@ -1,6 +1,9 @@
 // The dress-up challenge played with a finger: the hand-over from the make-up controller, the
 // category framing and the side panel, items faded onto the figure, the progress bar and the
 // tick, coin-locked items.
+#include <algorithm>
+#include <cmath>
+
 #include "challenges/dressup/dressup.h"
 #include "challenges/makeup/makeup_fixture.h"
 #include "platform/prefs.h"
@@ -39,6 +42,12 @@ protected:
         run(1.0);
         tap(listOf(c) + "/Item " + std::to_string(i));
         run(1.2);
+    }
+    /// Bottom and top of the element's rectangle on the canvas.
+    static std::pair<float, float> spanY(Object* o) {
+        Vec3 c[4];
+        o->ensureRect().worldCorners(c);
+        return {std::min({c[0].y, c[1].y, c[2].y, c[3].y}), std::max({c[0].y, c[1].y, c[2].y, c[3].y})};
     }
     static std::shared_ptr<Sprite> shown(Object* o) { return o->get<SpriteRenderer>()->sprite; }
     static float alpha(Object* o) { return o->get<SpriteRenderer>()->color.a; }
@@ -222,12 +231,167 @@ TEST_F(DressUpTest, WithoutThePixelArtGameTheOutfitStays) {
     EXPECT_EQ(d->selected_bracelate, 0);
 }
 
-TEST_F(DressUpTest, TheBackKeyLeadsHome) {
-    enterDressUp();
-    pick(0, 1);
-    Input::pushKey("back");
-    run(0.2);
+// Back closes what is open, topmost first — the intro card, then the side panel — and with
+// nothing open it asks; only Leave leaves.
+TEST_F(DressUpTest, BackClosesTheTopmostPanelThenAsksBeforeLeaving) {
+    EXPECT_TRUE(SceneManager::loadSceneNow("Dress_Up"));
+    Dressup* d = Dressup::instance.get();
+    ASSERT_NE(d, nullptr);
+    run(1.1);
+    Object* question = at("Canvas/Leave Panel");
+    auto back = [&] {
+        Input::pushKey("back");
+        run(0.8);
+        EXPECT_EQ(SceneManager::activeSceneName(), "Dress_Up");
+    };
+    back();  // the intro
+    EXPECT_FLOAT_EQ(at("Canvas/UI/Welcome")->localScale().x, 0);
+    EXPECT_FLOAT_EQ(question->localScale().x, 0);
+
+    pick(5, 1);  // the glasses, framed close
+    const float hiddenX = d->sidePanelPos.x;
+    back();  // the side panel, and the whole figure in view again
+    EXPECT_NEAR(at("Canvas/UI/Side Panel")->position().x, hiddenX, 0.5);
+    for (auto& cam : d->makeUpCams) {
+        EXPECT_NEAR(cam->orthographicSize, 15, 1e-3);
+        EXPECT_NEAR(cam->object().position().y, -12, 1e-3);
+    }
+    for (Object* b : d->categoryButtons()) EXPECT_FLOAT_EQ(b->localScale().x, 1);
+    EXPECT_EQ(d->selected_glassez, 1) << "the outfit stays";
+
+    // Back while a category is still sliding in keeps its list out.
+    tap(categoryButton(0));
+    run(0.1);
+    back();
+    run(1.0);
+    EXPECT_NEAR(at("Canvas/UI/Side Panel")->position().x, hiddenX, 0.5);
+    EXPECT_NEAR(d->makeUpCams[0]->orthographicSize, 15, 1e-3);
+
+    back();  // nothing open: the question
+    EXPECT_NEAR(question->localScale().x, 1, 0.1);
+    EXPECT_EQ(at("Canvas/Leave Panel/Card/Title")->get<Text>()->text, "Leave the dress-up?");
+    back();  // a second back answers Stay
+    EXPECT_FLOAT_EQ(question->localScale().x, 0);
+    back();
+    tap("Canvas/Leave Panel/Card/Stay");
+    run(0.5);
+    EXPECT_FLOAT_EQ(question->localScale().x, 0);
+    back();
+    tap("Canvas/Leave Panel/Card/Leave");
+    run(0.3);
     EXPECT_EQ(SceneManager::activeSceneName(), "Home");
+}
+
+// A purchase outlives the scene: the next visit finds the item open and takes no coins for it;
+// the lock lists keep their own format beside it.
+TEST_F(DressUpTest, ABoughtItemStaysOpenOnEveryLaterVisit) {
+    Dressup* d = enterDressUp();
+    GlobalValues::Coins(11);
+    pick(0, 6);     // the seventh dress, beyond its lock list
+    pick(7, 5);     // the sixth necklace
+    EXPECT_EQ(GlobalValues::Coins(), 1);
+    EXPECT_EQ(Prefs::getString(Dressup::boughtKey(0)), "6");
+    EXPECT_EQ(Prefs::getString(Dressup::boughtKey(7)), "5");
+    (void)d;
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        d = enterDressUp();
+        EXPECT_EQ(Prefs::getString("0"), "0,0,0,0,0,0");
+        EXPECT_FALSE(at(listOf(0) + "/Item 6")->child(0)->activeSelf());
+        EXPECT_FALSE(at(listOf(7) + "/Item 5")->child(0)->activeSelf());
+        pick(0, 6);
+        EXPECT_EQ(d->selected_dress, 6);
+        EXPECT_EQ(GlobalValues::Coins(), 1) << "bought once, free ever after";
+    }
+    // Stored text that does not read as item numbers opens nothing and breaks nothing.
+    Prefs::setString(Dressup::boughtKey(0), ",x,-1,77");
+    Prefs::setString(Dressup::boughtKey(7), "");
+    enterDressUp();
+    EXPECT_TRUE(at(listOf(0) + "/Item 6")->child(0)->activeSelf());
+    EXPECT_TRUE(at(listOf(7) + "/Item 5")->child(0)->activeSelf());
+}
+
+TEST_F(DressUpTest, ALockedItemWithTooFewCoinsShakesTheCounterAndSaysWhatIsMissing) {
+    Dressup* d = enterDressUp();
+    Object* counter = at("Canvas/UI/Coins");
+    const Vec3 home = counter->localPosition();
+    for (auto [coins, line] : {std::pair{0, "You need 5 more coins for this item."}, {4, "You need 1 more coin for this item."}}) {
+        GlobalValues::Coins(coins);
+        pick(0, 6);
+        EXPECT_EQ(d->selected_dress, -1);
+        EXPECT_EQ(at("Canvas/Toast/Message")->get<Text>()->text, line);
+        tap(listOf(0) + "/Item 6");
+        run(0.1);
+        EXPECT_GT(std::abs(counter->localPosition().x - home.x), 1) << "the counter shakes";
+        run(1.0);
+        EXPECT_EQ(counter->localPosition(), home) << "and comes back to its place";
+        EXPECT_EQ(GlobalValues::Coins(), coins);
+    }
+    EXPECT_EQ(Prefs::getString(Dressup::boughtKey(0)), "");
+}
+
+// The pressed category shrinks, as every pressed button does, but its label keeps its size.
+TEST_F(DressUpTest, ThePressedCategoryKeepsAReadableLabel) {
+    enterDressUp();
+    for (int c : {5, 0}) {
+        pick(c, 0);
+        Object* pressed = at(categoryButton(c));
+        EXPECT_FLOAT_EQ(pressed->localScale().x, 0.8f);
+        EXPECT_NEAR(at(categoryButton(c) + "/Label")->lossyScale().x, at(categoryButton(3) + "/Label")->lossyScale().x, 1e-4);
+    }
+    EXPECT_FLOAT_EQ(at(categoryButton(5))->localScale().x, 1);
+}
+
+// Each framing shows its part of the figure in the free screen between the top buttons, the
+// progress bar above the category bar and the side panel: the face in the middle of the head's
+// close view, the bracelet's wrist in the hand's, the whole figure in the full view.
+TEST_F(DressUpTest, EachFramingShowsItsPartInTheFreeScreen) {
+    Dressup* d = enterDressUp();
+    Camera* cam = d->makeUpCams[0].get();
+    auto screenY = [&](Object* o) { return cam->worldToScreenPoint(o->position()).y; };
+    auto screenX = [&](Object* o) { return cam->worldToScreenPoint(o->position()).x; };
+    const float top = spanY(at("Canvas/UI/Coins")).first;             // below the top buttons
+    const float bottom = spanY(at("Canvas/UI/Progress Shown")).second + 40;  // above the progress bar
+    ASSERT_GT(top, bottom);
+    const float middle = (top + bottom) / 2, band = top - bottom;
+
+    pick(5, 0);
+    Object* glasses = at("Model/Figure/Glasses");
+    EXPECT_NEAR(screenY(glasses), middle, band * 0.15) << "the face, in the middle of the head's view";
+    EXPECT_NEAR(screenX(glasses), kCanvasWidth / 2.0f, 40);
+
+    pick(6, 0);
+    Object* bracelet = at("Model/Figure/Bracelet");
+    EXPECT_NEAR(screenY(bracelet), middle, band * 0.2) << "the wrist, in the middle of the hand's view";
+    Vec3 panel[4];
+    at("Canvas/UI/Side Panel")->ensureRect().worldCorners(panel);
+    EXPECT_LT(screenX(bracelet), panel[0].x - 200) << "clear of the side panel";
+    EXPECT_GT(screenX(bracelet), 200);
+
+    pick(0, 0);
+    auto* body = at("Model/Figure/Body")->get<SpriteRenderer>();
+    const Rect b = body->localBounds();
+    const Mat4 m = body->object().localToWorld();
+    const float head = cam->worldToScreenPoint(m.transformPoint({0, b.y + b.h, 0})).y;
+    const float feet = cam->worldToScreenPoint(m.transformPoint({0, b.y, 0})).y;
+    EXPECT_LT(head, kCanvasHeight - 60.0f) << "the whole figure shows";
+    EXPECT_GT(feet, bottom - 40) << "above the progress bar";
+}
+
+// Every item of every list shows whole inside the side panel's view.
+TEST_F(DressUpTest, EveryItemOfAListShowsWholeInThePanel) {
+    enterDressUp();
+    Object* view = at("Canvas/UI/Side Panel/Items");
+    for (int c = 0; c < 10; ++c) {
+        pick(c, 0);
+        const auto box = spanY(view);
+        for (Object* item : at(listOf(c))->children()) {
+            SCOPED_TRACE(item->path());
+            const auto r = spanY(item);
+            EXPECT_GE(r.first, box.first - 0.5f);
+            EXPECT_LE(r.second, box.second + 0.5f);
+        }
+    }
 }
 
 // While the intro shows, only its own button takes taps: the category bar under it does not
@@ -248,7 +412,7 @@ TEST_F(DressUpTest, TheIntroTakesEveryTapUntilItsButtonIsPressed) {
         EXPECT_NEAR(at("Canvas/UI/Side Panel")->position().x, panelX, 0.5);
     }
     // A tap on the shade beside the card does nothing either; the card's button closes it.
-    tap(at("Canvas/UI/Title"));
+    tap(at("Canvas/UI/Coins"));
     run(0.3);
     tap("Canvas/UI/Welcome/Go");
     run(0.6);

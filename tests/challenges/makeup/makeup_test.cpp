@@ -8,6 +8,7 @@
 
 #include "challenges/makeup/makeup_fixture.h"
 #include "services/sharing.h"
+#include "platform/prefs.h"
 #include "platform/screen.h"
 #include "platform/services/device.h"
 #include "platform/services/gallery.h"
@@ -455,11 +456,121 @@ TEST_F(MakeUpFixture, HomeLeadsToTheHomeScene) {
     EXPECT_EQ(MakeUp::instance.get(), nullptr);
 }
 
-TEST_F(MakeUpFixture, TheBackKeyLeadsHome) {
+// A purchase outlives the scene: the next visit finds the item open and takes no coins for it.
+TEST_F(MakeUpFixture, ABoughtItemStaysOpenOnEveryLaterVisit) {
     enter();
-    Input::pushKey("back");
-    run(0.2);
+    GlobalValues::Coins(12);
+    choose(0, 3);  // a lens
+    tap("Canvas/UI/Close Panel");
+    run(1.0);
+    choose(4, 5);  // a blush
+    EXPECT_EQ(GlobalValues::Coins(), 2);
+    EXPECT_EQ(Prefs::getString(MakeUp::boughtKey(0)), "3");
+    EXPECT_EQ(Prefs::getString(MakeUp::boughtKey(4)), "5");
+
+    for (int visit = 0; visit < 2; ++visit) {
+        SCOPED_TRACE(visit);
+        enter();
+        EXPECT_FALSE(at(item(0, 3))->child(0)->activeSelf());
+        EXPECT_FALSE(at(item(4, 5))->child(0)->activeSelf());
+        EXPECT_TRUE(at(item(0, 1))->child(0)->activeSelf()) << "what was not bought stays locked";
+        EXPECT_TRUE(at(item(4, 3))->child(0)->activeSelf());
+        choose(4, 5);
+        EXPECT_EQ(MakeUp::instance->selectedBlush, 5);
+        EXPECT_EQ(GlobalValues::Coins(), 2) << "bought once, free ever after";
+    }
+    // Stored text that does not read as item numbers opens nothing and breaks nothing.
+    Prefs::setString(MakeUp::boughtKey(1), "x,,99,1");
+    enter();
+    EXPECT_FALSE(at(item(1, 1))->child(0)->activeSelf());
+    EXPECT_TRUE(at(item(1, 3))->child(0)->activeSelf());
+}
+
+TEST_F(MakeUpFixture, ALockedItemWithTooFewCoinsShakesTheCounterAndSaysWhatIsMissing) {
+    MakeUp* mu = enter();
+    Object* pill = at("Canvas/UI/Coins");
+    const Vec3 home = pill->localPosition();
+    for (auto [coins, line] : {std::pair{3, "You need 2 more coins for this item."}, {4, "You need 1 more coin for this item."}}) {
+        GlobalValues::Coins(coins);
+        choose(2, 1);
+        EXPECT_TRUE(at(item(2, 1))->child(0)->activeSelf());
+        EXPECT_EQ(at("Canvas/Toast/Text")->get<Text>()->text, line);
+        tap(item(2, 1));
+        run(0.1);
+        EXPECT_GT(std::abs(pill->localPosition().x - home.x), 1) << "the counter shakes";
+        run(1.0);
+        EXPECT_EQ(pill->localPosition(), home) << "and comes back to its place";
+        EXPECT_EQ(GlobalValues::Coins(), coins);
+    }
+    EXPECT_EQ(Prefs::getString(MakeUp::boughtKey(2)), "");
+    (void)mu;
+}
+
+// Back closes what is open, topmost first; with nothing open it asks, and only Leave leaves.
+TEST_F(MakeUpFixture, BackClosesTheTopmostPanelThenAsksBeforeLeaving) {
+    MakeUp* mu = enter();
+    Object* question = at("Canvas/Leave Panel");
+    auto back = [&] {
+        Input::pushKey("back");
+        run(0.7);
+        EXPECT_EQ(SceneManager::activeSceneName(), "Make_Up");
+    };
+    choose(1, 0);
+    tap("Canvas/UI/Menu Button");
+    run(1.0);
+    ASSERT_TRUE(mu->istoggleOpan);
+    back();  // the item panel first
+    EXPECT_FLOAT_EQ(at(kFrame)->localScale().y, 0);
+    EXPECT_TRUE(mu->istoggleOpan);
+    back();  // then the side menu
+    EXPECT_FALSE(mu->istoggleOpan);
+    EXPECT_TRUE(at("Canvas/UI/Menu Button/Open")->activeSelf());
+    EXPECT_FALSE(at("Canvas/UI/Menu Button/Close")->activeSelf());
+    run(0.5);
+    EXPECT_FLOAT_EQ(at("Canvas/UI/Menu/Save")->localScale().x, 0);
+    back();  // then the question
+    EXPECT_NEAR(question->localScale().x, 1, 0.1);
+    EXPECT_EQ(at("Canvas/Leave Panel/Card/Title")->get<Text>()->text, "Leave the make-up?");
+    back();  // a second back answers Stay
+    EXPECT_FLOAT_EQ(question->localScale().x, 0);
+    back();
+    tap("Canvas/Leave Panel/Card/Stay");
+    run(0.5);
+    EXPECT_FLOAT_EQ(question->localScale().x, 0);
+    EXPECT_EQ(SceneManager::activeSceneName(), "Make_Up");
+    back();
+    tap("Canvas/Leave Panel/Card/Leave");
+    run(0.3);
     EXPECT_EQ(SceneManager::activeSceneName(), "Home");
+}
+
+// Back right after a category tap, before its panel is up, closes that panel, not the scene.
+TEST_F(MakeUpFixture, BackWhileAPanelComesInClosesIt) {
+    MakeUp* mu = enter();
+    tap(category(3));
+    run(0.1);
+    Input::pushKey("back");
+    run(1.0);
+    EXPECT_FLOAT_EQ(at(kFrame)->localScale().y, 0);
+    EXPECT_FLOAT_EQ(at("Canvas/Leave Panel")->localScale().x, 0);
+    for (Object* b : mu->categoryButtons()) EXPECT_FLOAT_EQ(b->localScale().x, 1);
+}
+
+TEST_F(MakeUpFixture, BackWhileABrushIsHeldLeavesTheBrushInTheFinger) {
+    MakeUp* mu = enter();
+    choose(2, 0);
+    pickUp(at("Brush Tray/Shade Brush"));
+    Input::pushKey("back");
+    run(0.7);
+    EXPECT_TRUE(EyeShadePaint::Instance->isusingbrush);
+    EXPECT_FLOAT_EQ(at(kFrame)->localScale().y, 1) << "the panel stays while the brush is held";
+    EXPECT_FLOAT_EQ(at("Canvas/Leave Panel")->localScale().x, 0);
+    release();
+    run(1.0);
+    Input::pushKey("back");
+    run(0.7);
+    EXPECT_FLOAT_EQ(at(kFrame)->localScale().y, 0);
+    (void)mu;
 }
 
 TEST_F(MakeUpFixture, AHeldBrushStaysUnderTheStillFingerWhileTheCameraZooms) {
