@@ -14,6 +14,7 @@
 #include "platform/component.h"
 #include "platform/object.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/pointer_events.h"
 
 namespace zentle {
 
@@ -33,8 +34,12 @@ struct TargetEnlargement {
     }
 };
 
-class DraggableItem : public Component {
+class DraggableItem : public Component, public ILooseItem {
 public:
+    /// Lying loose on the level, in no place: a drop on it goes to the place under it. Items
+    /// that stay touchable once placed say when they are.
+    bool lyingLoose() const override { return true; }
+
     Ref<CanvasGroup> canvasGroup;
     Ref<GameController> gameController;
     bool isrotaion = true;         // rest angle (0, 0, 0); false: the angle it has when created
