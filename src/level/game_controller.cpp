@@ -140,6 +140,7 @@ void GameController::Update() {
         isAnimStarted = false;
         Completed();
     }
+    showHomeWhereBackLeaves();
     if (!Input::backPressed()) return;
     // Back while a full-screen video plays closes the video, as a phone's back does: closed
     // early, a rewarded video grants nothing, and the level goes on where it was.
@@ -186,6 +187,14 @@ void GameController::Back() {
     Analytics::get().progressionEvent(ProgressionStatus::Fail, "ZentleLevel" + std::to_string(Cur_level), 0);
     if (Effect) Effect->GoHome();
     else Log::line("There is no transition canvas; Back cannot go home.");
+}
+
+void GameController::showHomeWhereBackLeaves() {
+    Object* home = HomeBtn.get();
+    if (!home) return;
+    const bool tutorial = TutorialObj && TutorialObj->activeInHierarchy();
+    const bool shown = !m_covered && !tutorial && !Ads::get().isShowing();
+    if (home->activeSelf() != shown) showOnCanvas(home, shown);
 }
 
 void GameController::SetLevelPref(int level) { GlobalValues::storeZentleLevel(level); }
@@ -253,6 +262,7 @@ void GameController::bind(Binder<GameController>& b) {
         .field("ProgressTxt", &GameController::ProgressTxt)
         .field("isHintUse", &GameController::isHintUse)
         .field("HintBtn", &GameController::HintBtn)
+        .field("HomeBtn", &GameController::HomeBtn)
         .field("HintPnl", &GameController::HintPnl)
         .field("HintCounter", &GameController::HintCounter)
         .field("hintPnlPos", &GameController::hintPnlPos)

@@ -63,6 +63,10 @@ public:
     std::vector<Ref<Transform>> hintPnlPos;  // 0: shown, 1: hidden
     Ref<Object> CoinCounter;
     Ref<Text> AvailableCoins;
+
+    /// The home control of the top bar: Back, shown wherever back is taken as leaving (not in
+    /// the tutorial, under the loading cover, or while a video plays).
+    Ref<Object> HomeBtn;
     Ref<Object> shakeObject;
     bool isShaked = false;
 
@@ -112,6 +116,7 @@ public:
 
 private:
     void hintSetUp();
+    void showHomeWhereBackLeaves();
     void slideProgressBar();
     Routine stripDemonstration(Handle<Object> strip);
 

@@ -242,29 +242,9 @@ void MultiDrawerItemDrag::OnDrag(PointerEventData& e) {
     if (Obj && Obj->childCount() > 0) ScaleUpClosestElement();
 }
 
-void MultiDrawerItemDrag::OnEndDrag(PointerEventData& e) {
+void MultiDrawerItemDrag::OnEndDrag(PointerEventData&) {
     if (!mayTouch()) return;
-    if (!isDrop) dropThroughLooseItem(e);
     putSilhouetteAway();
-}
-
-void MultiDrawerItemDrag::dropThroughLooseItem(PointerEventData& e) {
-    // An item let go earlier may lie over this item's place and catch the finger: without this
-    // the place could never be reached again while it lies there. Only the item's own free place
-    // of the current drawer, under the finger, takes the drop, as if nothing lay on top.
-    Object* over = e.pointerCurrentRaycast.get();
-    if (!over || over == &object() || !over->get<MultiDrawerItemDrag>()) return;
-    GameController* gc = controller();
-    Object* section = gc ? sectionOf(gc->ChildReference.get(), MultiDrawer::currentIndex) : nullptr;
-    if (!section) return;
-    for (MultiDrawerItemDrop* place : section->findAllInChildren<MultiDrawerItemDrop>()) {
-        Object& p = place->object();
-        const auto* img = p.get<Image>();
-        if (place->hasPlaced || p.name != object().name || !p.activeInHierarchy() || !place->enabled()) continue;
-        if (!img || !img->raycastTarget || !img->hitTest(e.position)) continue;
-        place->OnDrop(e);
-        return;
-    }
 }
 
 void MultiDrawerItemDrag::putSilhouetteAway() {

@@ -80,6 +80,7 @@ public:
     bool isTrancsperancy = false;
     int parentIndex = 0;
     bool isDrop = false;
+    bool lyingLoose() const override { return !isDrop; }
     Ref<Object> Obj;
     Ref<Object> basePiece;
     Vec3 originalSize{1, 1, 1};
@@ -100,8 +101,6 @@ public:
 
 private:
     bool mayTouch() const;
-    /// A drop that landed on another loose item lying over this item's place goes to the place.
-    void dropThroughLooseItem(PointerEventData& e);
 };
 
 /// A place (or a slot of a silhouette) that takes the item of the same name.

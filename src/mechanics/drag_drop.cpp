@@ -229,7 +229,9 @@ void CollisionDetection::Update() {
     if (isStaying) timeCheck -= Time::deltaTime();
     if (timeCheck <= 0 && !isCompleted) {
         isCompleted = true;
-        if (GameController* gc = gameController ? gameController.get() : findGameController()) gc->OnComplete();
+        // Counted as every level counts its progress: the count reaches the total, which
+        // completes the level.
+        if (GameController* gc = gameController ? gameController.get() : findGameController()) gc->SetObjs(gc->TotalObj);
     }
 }
 

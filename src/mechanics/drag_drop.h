@@ -38,6 +38,7 @@ public:
     bool isCanvasOffset = true;
     bool isPlaced = false;
     bool isDraging = false;
+    bool lyingLoose() const override { return !isPlaced; }
 
     void Awake() override;
     void Start() override;

@@ -1,5 +1,6 @@
 #include "mechanics/draggable.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "level/game_controller.h"
@@ -68,6 +69,30 @@ void DraggableItem::letGo(bool tilt, bool tweenScale) {
     setLook(1, true);
     if (tweenScale) tween::scale(&object(), Vec3{1, 1, 1}, 0.5f).ease("easeOutExpo");
     else object().setLocalScale({1, 1, 1});
+    // It rests where it was let go: never partly off the screen, where a player may lose it.
+    if (tilt) restOnCanvas();
+}
+
+void DraggableItem::restOnCanvas() {
+    Object* canvas = canvasRect.get();
+    if (!canvas || !canvas->rect() || !object().rect() || canvas == &object()) return;
+    auto bounds = [](const Object& o, float& x0, float& y0, float& x1, float& y1) {
+        Vec3 c[4];
+        o.rect()->worldCorners(c);
+        x0 = x1 = c[0].x, y0 = y1 = c[0].y;
+        for (const Vec3& p : c) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    };
+    float ix0, iy0, ix1, iy1, cx0, cy0, cx1, cy1;
+    bounds(object(), ix0, iy0, ix1, iy1);
+    bounds(*canvas, cx0, cy0, cx1, cy1);
+    auto shift = [](float lo, float hi, float min, float max) {
+        if (!(hi - lo <= max - min)) return 0.f;  // larger than the canvas (or not a number)
+        return lo < min ? min - lo : hi > max ? max - hi : 0.f;
+    };
+    const float dx = shift(ix0, ix1, cx0, cx1), dy = shift(iy0, iy1, cy0, cy1);
+    if (dx == 0 && dy == 0) return;
+    const Vec3 p = object().position();
+    object().setPosition({p.x + dx, p.y + dy, p.z});
 }
 
 void DraggableItem::moveUnder(Object& holder) {

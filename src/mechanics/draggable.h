@@ -14,6 +14,7 @@
 #include "platform/component.h"
 #include "platform/object.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/pointer_events.h"
 
 namespace zentle {
 
@@ -33,8 +34,12 @@ struct TargetEnlargement {
     }
 };
 
-class DraggableItem : public Component {
+class DraggableItem : public Component, public ILooseItem {
 public:
+    /// Lying loose on the level, in no place: a drop on it goes to the place under it. Items
+    /// that stay touchable once placed say when they are.
+    bool lyingLoose() const override { return true; }
+
     Ref<CanvasGroup> canvasGroup;
     Ref<GameController> gameController;
     bool isrotaion = true;         // rest angle (0, 0, 0); false: the angle it has when created
@@ -76,9 +81,12 @@ protected:
     /// Follows the finger with its centre, kept on the canvas (and below the bar with belowBar).
     void followCentre(Vec2 pointer, bool belowBar = true);
     /// Let go: opaque and touchable again; with tilt, rests 10 degrees off its rest angle, the
-    /// other way each time (the first time clockwise); the scale back to 1, tweened with easeOutExpo
-    /// over 0.5 s or at once.
+    /// other way each time (the first time clockwise), wholly on the canvas; the scale back to 1,
+    /// tweened with easeOutExpo over 0.5 s or at once.
     void letGo(bool tilt, bool tweenScale);
+    /// Shifted, if need be, so that all of it (as it is drawn now, turned and scaled) lies on
+    /// its canvas; an item wider or taller than the canvas is left as it is that way.
+    void restOnCanvas();
     /// Into holder, keeping where it is on the screen, drawn last there.
     void moveUnder(Object& holder);
 };

@@ -51,6 +51,7 @@ class DrawerItemDrag : public DraggableItem,
 public:
     int parentIndex = 2;
     bool isDrop = false;
+    bool lyingLoose() const override { return !isDrop; }
     Ref<Object> Obj;
 
     void Awake() override;

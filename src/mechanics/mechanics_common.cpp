@@ -48,6 +48,7 @@ std::optional<float> hudBottom(const Object& canvas, const Object& item) {
     take(gc->CoinCounter.get());
     take(gc->Progressbar.get());
     take(gc->HintBtn.get());
+    take(gc->HomeBtn.get());
     return lowest;
 }
 

@@ -4,7 +4,8 @@
 // the screen and far outside it, quick flicks, taps, taps on the hint, two drags in a row — and
 // then played to its result screen by the solver. A level that can no longer be finished fails
 // the line, naming the model, the seed and the moves that led there. The "Skip Level" tab (and
-// everything else of the transition canvas) is never pressed: it would end the level.
+// everything else of the transition canvas) and the top bar's home control are never pressed:
+// they would end the level.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -173,10 +174,18 @@ private:
         release(to, pick(3) == 0 ? 0 : 10);
         note("flick " + what + " " + at(*from) + " -> " + at(to));
     }
+    /// Whether a tap at p would reach the home control.
+    bool onHome(Vec2 p) const {
+        Object* home = m_gc ? m_gc->HomeBtn.get() : nullptr;
+        if (!home) return false;
+        for (Object* o = Engine::get().system<EventSystem>().raycast(p); o; o = o->parent())
+            if (o == home) return true;
+        return false;
+    }
     void tapSomewhere() {
         std::string what = "?";
         std::optional<Vec2> p = pick(2) == 0 ? grabSomething(&what) : std::optional<Vec2>(anywhere());
-        if (!p || overlayAt(*p)) return;
+        if (!p || overlayAt(*p) || onHome(*p)) return;
         m_host.tap(*p);
         m_host.advanceFrames(pick(20));
         note("tap " + what + " " + at(*p));

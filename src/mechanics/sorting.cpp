@@ -167,6 +167,7 @@ void ItemDrag::OnDrag(PointerEventData& e) {
 void ItemDrag::OnEndDrag(PointerEventData&) {
     object().setLocalScale({1, 1, object().localScale().z});
     setLook(1, true);
+    if (!itemPlaced) restOnCanvas();
 }
 
 void ItemDrag::bind(Binder<ItemDrag>& b) {
@@ -255,6 +256,7 @@ void ItemDrag::OnDrag(PointerEventData& e) {
 void ItemDrag::OnEndDrag(PointerEventData&) {
     object().setLocalScale({1, 1, object().localScale().z});
     setLook(1, true);
+    if (!itemPlaced) restOnCanvas();
 }
 
 void ItemDrag::bind(Binder<ItemDrag>& b) { bindItem(b); }

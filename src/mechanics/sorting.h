@@ -36,6 +36,8 @@ public:
     int SiblingIndex = 0;
     bool isdragging = false;
     bool isTrancsperancy = false;
+    /// A sorted item (named "Placed") passes drops to its area itself.
+    bool lyingLoose() const override { return object().name != "Placed"; }
 
     void Awake() override;
     void OnPointerDown(PointerEventData& e) override;
@@ -76,6 +78,7 @@ public:
     bool itemPlaced = false;
     bool isPlaced = false;
     int placedindex = 0;
+    bool lyingLoose() const override { return !itemPlaced; }
 
     void Awake() override;
     void OnBeginDrag(PointerEventData& e) override;
@@ -108,6 +111,7 @@ class ItemDrag : public DraggableItem, public IBeginDragHandler, public IDragHan
 public:
     bool itemPlaced = false;
     Ref<Transform> container;
+    bool lyingLoose() const override { return !itemPlaced; }
 
     void Awake() override;
     void OnBeginDrag(PointerEventData& e) override;

@@ -31,7 +31,63 @@ void collectSprites(const Value& v, std::vector<std::string>& out) {
 
 // Reading ahead stops for the frame after this long, so the bar keeps moving.
 constexpr double kReadAheadSecondsPerFrame = 0.008;
+
+void createPersistent(const std::string& path, const char* what) {
+    if (path.empty()) {
+        Log::line(std::string("The loading scene names no ") + what + ".");
+        return;
+    }
+    Object* o = Loader::instantiate(path, nullptr);
+    if (!o) {
+        Log::line(std::string("The ") + what + " \"" + path + "\" could not be created.");
+        return;
+    }
+    Engine::get().dontDestroyOnLoad(o);
+}
+
+// The persistent objects in their order, from step `step` on (0: transition canvas, then the
+// analytics service; 1: advertising; 2: sound); sets the flag that they exist.
+void createPersistentFrom(int step, const std::string& trans, const std::string& ads, const std::string& sound) {
+    if (step <= 0) {
+        createPersistent(trans, "transition canvas");
+        Analytics::get().initialize();
+    }
+    if (step <= 1) createPersistent(ads, "advertising object");
+    if (step <= 2) createPersistent(sound, "sound object");
+    GlobalValues::isPersistentObjectsCreated = true;
+}
+
+void beforeSceneLoad(const std::string& name) {
+    if (GlobalValues::isPersistentObjectsCreated) return;
+    if (Loading* loading = Loading::Instance.get()) {
+        // A pass of the loading scene is making them: it makes the rest now.
+        loading->finishPersistent();
+        if (GlobalValues::isPersistentObjectsCreated) return;
+    }
+    // The loading scene makes them itself, one a frame.
+    if (SceneManager::buildIndexOf(name) == 0) return;
+    Log::line("Scene \"" + name + "\" opens before the loading scene made the persistent objects; they are made now.");
+    createPersistentFrom(0, Loading::kTransCanvasTemplate, Loading::kAdsTemplate, Loading::kSoundTemplate);
+}
 }  // namespace
+
+Loading::KeepGuard Loading::keepObjectsBeforeOtherScenes() {
+    SceneManager::setBeforeLoad(beforeSceneLoad);
+    KeepGuard g;
+    g.m_on = true;
+    return g;
+}
+
+Loading::KeepGuard::~KeepGuard() {
+    if (m_on) SceneManager::setBeforeLoad(nullptr);
+}
+
+void Loading::finishPersistent() {
+    if (!m_persistentDue) return;
+    m_persistentDue = false;
+    createPersistentFrom(m_persistentStep, TransCanvas, Ads, Sound);
+    m_persistentStep = 3;
+}
 
 // Runs when the loading scene first becomes active.
 void Loading::Awake() {
@@ -70,8 +126,7 @@ bool Loading::workStep() {
                 break;
             case 1: createPersistent(Ads, "advertising object"); break;
             default:
-                createPersistent(Sound, "sound object");
-                GlobalValues::isPersistentObjectsCreated = true;
+                createPersistentFrom(2, TransCanvas, Ads, Sound);
                 m_persistentDue = false;
                 break;
         }
@@ -89,19 +144,6 @@ float Loading::workDone() const {
     const size_t total = 3 + m_readAheadTotal;
     const size_t left = persistentLeft + m_readAhead.size();
     return 1.f - float(left) / float(total);
-}
-
-void Loading::createPersistent(const std::string& path, const char* what) {
-    if (path.empty()) {
-        Log::line(std::string("The loading scene names no ") + what + ".");
-        return;
-    }
-    Object* o = Loader::instantiate(path, nullptr);
-    if (!o) {
-        Log::line(std::string("The ") + what + " \"" + path + "\" could not be created.");
-        return;
-    }
-    Engine::get().dontDestroyOnLoad(o);
 }
 
 void Loading::LoadingEffect(float amount) {

@@ -510,6 +510,7 @@ bool Engine::loadSceneImmediately(const std::string& name, bool additive) {
         Log::line("Scene \"" + name + "\" cannot be loaded.");
         return false;
     }
+    SceneManager::runBeforeLoad(name);
     // What the old scene and the new one share stays loaded through the swap; the rest of the old
     // scene's pictures and sounds is freed when the hold ends, after the new scene is in.
     auto carried = Texture::holdCached();

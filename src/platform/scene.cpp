@@ -72,4 +72,17 @@ std::vector<Scene*> SceneManager::loadedScenes() {
 int SceneManager::onSceneLoaded(std::function<void(Scene&)> fn) { return Engine::get().sceneLoadedListen(std::move(fn)); }
 void SceneManager::removeSceneLoaded(int id) { Engine::get().sceneLoadedUnlisten(id); }
 
+namespace {
+std::function<void(const std::string&)>& beforeLoadHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+}  // namespace
+
+void SceneManager::setBeforeLoad(std::function<void(const std::string&)> fn) { beforeLoadHook() = std::move(fn); }
+
+void SceneManager::runBeforeLoad(const std::string& name) {
+    if (auto& hook = beforeLoadHook()) hook(name);
+}
+
 }  // namespace zentle

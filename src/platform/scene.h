@@ -55,6 +55,11 @@ public:
     /// Called after every scene load, with the new scene.
     static int onSceneLoaded(std::function<void(Scene&)> fn);
     static void removeSceneLoaded(int id);
+    /// Run before every scene load, with the new scene's name, while the old scene is still in
+    /// (the game makes the objects it keeps across scenes there when they are not all made yet).
+    /// One hook per process; an empty function removes it.
+    static void setBeforeLoad(std::function<void(const std::string&)> fn);
+    static void runBeforeLoad(const std::string& name);  // engine internal
 };
 
 }  // namespace zentle

@@ -1,5 +1,6 @@
-// Where the "Skip Level" tab rests when it has slid in: in every level of the run it covers no
-// item, target or control the player must reach, nor the hint card when it shows.
+// Where the "Skip Level" tab rests when it has slid in, and where the top bar's home control
+// sits: in every level of the run neither covers an item, a target or a control the player must
+// reach, nor the hint card when it shows, nor each other.
 #include <algorithm>
 #include <iostream>
 #include <set>
@@ -60,6 +61,10 @@ bool coverableByNothing(const Box& b) {
     return w * h >= 0.95f * 1080 * 1920 || w < 40 || h < 40;
 }
 
+// An edge zone along a whole side of the canvas (an item pushed up anywhere goes into the top
+// one): a small control at that side leaves the rest of it to reach.
+bool spansASide(const Box& b) { return std::max(b.x0, 0.f) <= 0 && std::min(b.x1, 1080.f) >= 1080; }
+
 void collectPlayable(Object* o, std::vector<Object*>& out) {
     if (!o) return;
     if (isPlayable(*o) && o->rect() && !coverableByNothing(boxOf(*o))) out.push_back(o);
@@ -87,17 +92,34 @@ TEST_F(SkipTabPlacement, CoversNothingThePlayerMustReachInAnyLevel) {
 
         Object* tab = effect->SkipBtn.get();
         const Box shown = boxOf(*tab, effect->SkinBt_InOut[0]->position() - tab->position());
+        ASSERT_TRUE(gc->HomeBtn) << level;
+        EXPECT_TRUE(gc->HomeBtn->activeInHierarchy()) << level << ": no home control in the top bar";
+        const Box home = boxOf(*gc->HomeBtn);
         std::vector<Object*> reach;
         collectPlayable(gc->CurrentLevel.get(), reach);
+        // The bar's controls (with the hint's label, the count); the progress bar where it
+        // slides to.
+        const Vec3 barAt = gc->BarRefPos->position() - gc->Progressbar->position();
+        std::vector<std::pair<Object*, Vec3>> bar;
         for (Object* control : {gc->HintBtn.get(), gc->CoinCounter.get(), gc->Progressbar.get()}) {
-            reach.push_back(control);
-            for (Object* c : control->children()) reach.push_back(c);  // the hint's label, the count
+            const Vec3 offset = control == gc->Progressbar.get() ? barAt : Vec3{};
+            bar.emplace_back(control, offset);
+            for (Object* c : control->children()) bar.emplace_back(c, offset);
         }
         for (Object* o : reach) {
             ++checked;
             EXPECT_FALSE(shown.overlaps(boxOf(*o))) << level << ": the tab " << shown << " covers " << o->path() << " "
                                                     << boxOf(*o);
+            EXPECT_FALSE(home.overlaps(boxOf(*o)) && !spansASide(boxOf(*o)))
+                << level << ": the home control " << home << " covers " << o->path() << " " << boxOf(*o);
         }
+        for (auto& [o, offset] : bar) {
+            ++checked;
+            EXPECT_FALSE(shown.overlaps(boxOf(*o))) << level << ": the tab " << shown << " covers " << o->path();
+            EXPECT_FALSE(home.overlaps(boxOf(*o, offset))) << level << ": the home control " << home << " covers "
+                                                           << o->path() << " " << boxOf(*o, offset);
+        }
+        EXPECT_FALSE(home.overlaps(shown)) << level << ": the home control " << home << " and the tab " << shown << " overlap";
         if (gc->modelInfo->isHint) {
             // The card and its heading ribbon, where they rest while the hint shows.
             const Vec3 toShown = gc->hintPnlPos[0]->position() - gc->HintPnl->position();
@@ -108,11 +130,14 @@ TEST_F(SkipTabPlacement, CoversNothingThePlayerMustReachInAnyLevel) {
                 const Box b = boxOf(*part, toShown);
                 EXPECT_FALSE(shown.overlaps(b)) << level << ": the tab " << shown << " covers the hint card's " << part->path()
                                                 << " " << b;
+                EXPECT_FALSE(home.overlaps(b)) << level << ": the home control " << home << " covers the hint card's "
+                                               << part->path() << " " << b;
             }
         }
         ++levels;
     }
-    std::cout << "skip tab checked against " << checked << " items, targets and controls in " << levels << " levels\n";
+    std::cout << "skip tab and home control checked against " << checked << " items, targets and controls in " << levels
+              << " levels\n";
     EXPECT_EQ(levels, 51);
 }
 

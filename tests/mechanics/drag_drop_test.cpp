@@ -147,12 +147,17 @@ TEST_F(DragDropTest, RecordPlayerNeedsTheArmOnTheRightChannelForTwoAndAHalfSecon
     EXPECT_FALSE(cd->isCompleted);
     EXPECT_FLOAT_EQ(cd->timeCheck, 2.5f);
     EXPECT_TRUE(gc->islvlPlaying);
-    // 2.5 s and a little: the level completes.
+    EXPECT_EQ(gc->Objcount, 0);
+    // 2.5 s and a little: the level completes, and its progress bar shows it done.
     pressAndMove(at(arm), onRight);
     run(2.7);
     lift();
     EXPECT_TRUE(cd->isCompleted);
     EXPECT_FALSE(gc->islvlPlaying);
+    ASSERT_GT(gc->TotalObj, 0);
+    EXPECT_EQ(gc->Objcount, gc->TotalObj);
+    ASSERT_TRUE(gc->ProgressTxt);
+    EXPECT_EQ(gc->ProgressTxt->text, std::to_string(gc->TotalObj) + "/" + std::to_string(gc->TotalObj));
 }
 
 TEST_F(DragDropTest, ClearOutItemVanishesAtTheTopAndCountsProgress) {

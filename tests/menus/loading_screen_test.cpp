@@ -124,6 +124,56 @@ TEST_F(LoadingScreenTest, LaterPassesOnlyRunTheBar) {
     }
 }
 
+// A scene asked for in the loading scene's first frames (a script's first line, a tap) finds the
+// persistent objects: those still to make are made before it loads, each once, in their order.
+TEST_F(LoadingScreenTest, ASceneAskedForBeforeThePersistentObjectsAreAllMadeGetsTheRestFirst) {
+    const auto keep = Loading::keepObjectsBeforeOtherScenes();
+    for (int framesFirst : {0, 1, 2, 3}) {
+        SCOPED_TRACE(framesFirst);
+        Engine fresh;
+        GlobalValues::resetForTests();
+        ASSERT_TRUE(SceneManager::loadSceneNow("Loading"));
+        for (int i = 0; i < framesFirst; ++i) fresh.step(1.0 / 60);
+        size_t keptWhenLoaded = 0;
+        const int listen = SceneManager::onSceneLoaded([&](Scene& s) {
+            if (s.name() == "ZentleLeft") keptWhenLoaded = fresh.keptScene().roots().size();
+        });
+        SceneManager::loadScene("ZentleLeft");
+        fresh.step(1.0 / 60);
+        SceneManager::removeSceneLoaded(listen);
+        EXPECT_EQ(SceneManager::activeSceneName(), "ZentleLeft");
+        EXPECT_EQ(keptWhenLoaded, 3u);
+        EXPECT_TRUE(GlobalValues::isPersistentObjectsCreated);
+        const auto roots = fresh.keptScene().roots();
+        ASSERT_EQ(roots.size(), 3u);
+        EXPECT_TRUE(roots[0]->get<TransitionEffect>());
+        EXPECT_TRUE(roots[1]->get<AdvertisingObject>());
+        EXPECT_TRUE(roots[2]->get<SoundsManager>());
+        EXPECT_TRUE(Analytics::get().initialized());
+    }
+}
+
+// A game started in another scene (--scene) has them too, and a later pass through the loading
+// scene makes no second set.
+TEST_F(LoadingScreenTest, AStartInAnotherSceneMakesThePersistentObjectsBeforeItLoads) {
+    const auto keep = Loading::keepObjectsBeforeOtherScenes();
+    ASSERT_TRUE(SceneManager::loadSceneNow("ZentleLeft"));
+    EXPECT_EQ(countKept<TransitionEffect>(), 1);
+    EXPECT_EQ(countKept<AdvertisingObject>(), 1);
+    EXPECT_EQ(countKept<SoundsManager>(), 1);
+    ASSERT_TRUE(SceneManager::loadSceneNow("Loading"));
+    engine.run(4.5);
+    EXPECT_EQ(SceneManager::activeSceneName(), "ZentleLeft");
+    EXPECT_EQ(engine.keptScene().roots().size(), 3u);
+}
+
+// Without the guard (the unit tests' own scenes) nothing is made behind a test's back.
+TEST_F(LoadingScreenTest, WithoutTheGuardAStartElsewhereMakesNothing) {
+    { const auto keep = Loading::keepObjectsBeforeOtherScenes(); }
+    ASSERT_TRUE(SceneManager::loadSceneNow("ZentleLeft"));
+    EXPECT_EQ(engine.keptScene().roots().size(), 0u);
+}
+
 TEST_F(LoadingScreenTest, AppOpenAdAtMostOnceAMinute) {
     ASSERT_TRUE(SceneManager::loadSceneNow("Loading"));
     engine.run(0.1);

@@ -1,5 +1,7 @@
 #include "platform/ui/event_system.h"
 
+#include <algorithm>
+
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
@@ -49,6 +51,30 @@ void EventSystem::hitWalk(Object* o, Vec2 p, Object*& best) const {
     for (size_t i = 0; i < o->childCount(); ++i) hitWalk(o->child(i), p, best);
 }
 
+std::vector<Object*> EventSystem::raycastAll(Vec2 p) {
+    Canvas::drawOrder(m_canvases);
+    std::vector<Object*> out;
+    for (Canvas* c : m_canvases) hitWalkAll(c->transform(), p, out);
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+// The same walk as hitWalk, keeping every hit in draw order.
+void EventSystem::hitWalkAll(Object* o, Vec2 p, std::vector<Object*>& out) const {
+    if (!o->activeInHierarchy() || o->pendingDestroy()) return;
+    for (auto& c : o->components())
+        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled() && !g->blocksRaycasts) return;
+    if (ClipArea* m = clipAreaOf(*o); m && !m->clipRect().contains(p)) return;
+    for (auto& c : o->components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (g && g->raycastTarget && g->enabled() && !g->isDestroyed() && g->hitTest(p)) {
+            out.push_back(o);
+            break;
+        }
+    }
+    for (size_t i = 0; i < o->childCount(); ++i) hitWalkAll(o->child(i), p, out);
+}
+
 // ---- Frame ----------------------------------------------------------------------------------
 
 void EventSystem::input() {
@@ -57,7 +83,14 @@ void EventSystem::input() {
     // Every hit-test of the frame happens before any handler runs.
     const std::vector<PointerInput> frame = events;
     m_hits.clear();
-    for (auto& e : frame) m_hits.emplace_back(raycast(e.position));
+    m_under.clear();
+    for (auto& e : frame) {
+        m_hits.emplace_back(raycast(e.position));
+        std::vector<Handle<Object>> under;
+        if (e.phase == PointerPhase::Up)  // where a drop may go, before any handler changes it
+            for (Object* o : raycastAll(e.position)) under.emplace_back(o);
+        m_under.push_back(std::move(under));
+    }
     for (size_t i = 0; i < frame.size(); ++i) {
         const PointerInput& e = frame[i];
         PointerState& st = m_pointers[e.finger];
@@ -66,7 +99,7 @@ void EventSystem::input() {
         Object* hit = m_hits[i].get();
         switch (e.phase) {
             case PointerPhase::Down:
-                if (st.down) release(st, hit, true);  // a lost lift: close the old press first
+                if (st.down) release(st, hit, true, m_under[i]);  // a lost lift: close the old press first
                 d.delta = {};
                 d.position = e.position;
                 d.pointerCurrentRaycast.reset(hit);
@@ -83,7 +116,7 @@ void EventSystem::input() {
                 d.delta = e.position - d.position;
                 d.position = e.position;
                 d.pointerCurrentRaycast.reset(hit);
-                release(st, hit, e.phase == PointerPhase::Cancel);
+                release(st, hit, e.phase == PointerPhase::Cancel, m_under[i]);
                 break;
         }
     }
@@ -136,7 +169,7 @@ void EventSystem::move(PointerState& st, Object* hit) {
     if (Object* drag = d.pointerDrag.get()) execute<IDragHandler>(drag, [&](IDragHandler& h) { h.OnDrag(d); });
 }
 
-void EventSystem::release(PointerState& st, Object* hit, bool cancelled) {
+void EventSystem::release(PointerState& st, Object* hit, bool cancelled, const std::vector<Handle<Object>>& under) {
     PointerEventData& d = st.data;
     if (st.down) {
         st.down = false;
@@ -149,7 +182,7 @@ void EventSystem::release(PointerState& st, Object* hit, bool cancelled) {
             if (pressed && pressed == clickTarget && d.eligibleForClick) {
                 execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
             } else if (dragged) {
-                if (Object* target = handlerFor<IDropHandler>(hitHandle.get()))
+                if (Object* target = dropTarget(d, hitHandle.get(), under))
                     execute<IDropHandler>(target, [&](IDropHandler& h) { h.OnDrop(d); });
             }
         }
@@ -163,6 +196,33 @@ void EventSystem::release(PointerState& st, Object* hit, bool cancelled) {
     d.eligibleForClick = false;
     // A lifted finger is no longer over anything.
     enterExit(st, nullptr);
+}
+
+namespace {
+// Whether o is part of a loose item lying loose, or of the item being dragged.
+bool looseOrDragged(Object* o, const Object* dragged) {
+    for (Object* x = o; x; x = x->parent()) {
+        if (x == dragged) return true;
+        if (!x->activeInHierarchy()) continue;
+        for (auto& c : x->components())
+            if (auto* l = dynamic_cast<ILooseItem*>(c.get()); l && !c->isDestroyed() && c->isActiveAndEnabled())
+                return l->lyingLoose();
+    }
+    return false;
+}
+}  // namespace
+
+Object* EventSystem::dropTarget(const PointerEventData& d, Object* hit, const std::vector<Handle<Object>>& under) const {
+    Object* normal = handlerFor<IDropHandler>(hit);
+    const Object* dragged = d.pointerDrag.get();
+    if (!hit || !looseOrDragged(hit, dragged)) return normal;
+    for (const Handle<Object>& h : under) {
+        Object* o = h.get();
+        if (!o || looseOrDragged(o, dragged)) continue;
+        if (Object* place = handlerFor<IDropHandler>(o)) return place;
+        break;  // something else lies between: the drop goes where it always went
+    }
+    return normal;
 }
 
 void EventSystem::enterExit(PointerState& st, Object* hit) {

@@ -37,6 +37,8 @@ public:
     /// graphic whose raycastTarget is on, under groups that block hits, inside its masks, opaque
     /// enough where an alpha threshold is set); then the world hit-tester, if one is set.
     Object* raycast(Vec2 canvasPoint);
+    /// Every UI object under a canvas point that catches hits, topmost first.
+    std::vector<Object*> raycastAll(Vec2 canvasPoint);
     /// Consulted when no UI element is under the finger (world objects that take pointer events).
     void setWorldRaycaster(std::function<Object*(Vec2)> fn) { m_worldRaycaster = std::move(fn); }
 
@@ -64,13 +66,18 @@ private:
     };
     void press(PointerState& st, Object* hit);
     void move(PointerState& st, Object* hit);
-    void release(PointerState& st, Object* hit, bool cancelled);
+    void release(PointerState& st, Object* hit, bool cancelled, const std::vector<Handle<Object>>& under);
+    /// What takes a drop: the drop handler of the hit, or, when the hit is a loose item, of the
+    /// first thing under it that is not (the place it lies over), when that has one.
+    Object* dropTarget(const PointerEventData& d, Object* hit, const std::vector<Handle<Object>>& under) const;
     void enterExit(PointerState& st, Object* hit);
     void hitWalk(Object* o, Vec2 p, Object*& best) const;
+    void hitWalkAll(Object* o, Vec2 p, std::vector<Object*>& out) const;
 
     std::map<int, PointerState> m_pointers;
     std::vector<Canvas*> m_canvases;
     std::vector<Handle<Object>> m_hits;
+    std::vector<std::vector<Handle<Object>>> m_under;  // for each lift of the frame: all hits, topmost first
     Handle<Object> m_selected;
     std::function<Object*(Vec2)> m_worldRaycaster;
 };

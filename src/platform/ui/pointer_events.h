@@ -5,7 +5,8 @@
 // Order for one finger: enter (as it reaches an element), press, [begin drag once it moved past
 // the drag threshold, then drag on every move], and on the lift: release (to the pressed object),
 // then click (released over what was pressed, no drag began) or drop (on what lies under the
-// finger, only after a drag), then end drag, then exit.
+// finger, only after a drag; through loose items lying on top, see ILooseItem), then end drag,
+// then exit.
 //
 // Each event goes to the nearest object, walking up from the one under the finger, that has an
 // active and enabled component implementing the event's interface; every such component on that
@@ -74,6 +75,13 @@ struct IEndDragHandler {
 struct IDropHandler {
     virtual ~IDropHandler() = default;
     virtual void OnDrop(PointerEventData& e) = 0;
+};
+
+/// A loose item of a level. While it lies loose (not in any place), a drop that lands on it goes
+/// to the place under it, as if it were not there: an item let go over a place never bars it.
+struct ILooseItem {
+    virtual ~ILooseItem() = default;
+    virtual bool lyingLoose() const = 0;
 };
 
 }  // namespace zentle

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <atomic>
 #include <memory>
+#include <cmath>
 #include <map>
 #include <ostream>
 #include <random>
@@ -58,6 +59,13 @@ public:
         return n;
     }
     void release(SDL_FingerID id) { m_ids.erase(id); }
+    /// Every finger down now, as the game numbers them; all forgotten.
+    std::vector<int> releaseAll() {
+        std::vector<int> out;
+        for (auto& [k, v] : m_ids) out.push_back(v);
+        m_ids.clear();
+        return out;
+    }
 
 private:
     std::map<SDL_FingerID, int> m_ids;
@@ -339,6 +347,10 @@ private:
         if (!full) trackPlace();
         if (SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
             Log::line(std::string("Window: cannot switch fullscreen: ") + SDL_GetError());
+        // A held item stays where it is on the canvas through the switch: the pointer is put
+        // back over it once the window has its new size (the switch leaves the pointer at the
+        // same place in the window, which is another place on the canvas).
+        else if (m_mouseHeld) m_pointerRefit = PointerRefit::AwaitingSize;
         m_place.fullscreen = !full;
         g_lost.place.fullscreen = !full;
         Log::line(full ? "Window: windowed" : "Window: fullscreen");
@@ -349,20 +361,55 @@ private:
         const bool was = paused();
         m_minimised = minimised;
         m_focused = focused;
+        // Going away ends every press where it last was: the lift happens elsewhere, where the
+        // game never sees it. What was held is let go by the game's own rules.
+        if (!was && paused()) endPresses();
         if (was == paused()) return;
         const bool sound = pauseAudio(paused());
         Log::line(std::string(paused() ? "Window: paused" : "Window: resumed") + " at frame " + std::to_string(Time::frameCount()) +
                   (m_minimised ? " (minimised)" : !m_focused ? " (out of focus)" : "") +
                   (sound ? (paused() ? ", sound paused" : ", sound resumed") : ""));
-        if (!paused()) {
-            m_mustPresent = true;
-            // A lift that happened elsewhere while away still ends the press.
-            int mx = 0, my = 0;
-            if (m_mouseHeld && !(SDL_GetMouseState(&mx, &my) & SDL_BUTTON_LMASK)) {
-                m_mouseHeld = false;
-                pointer(PointerPhase::Up, windowToCanvas(float(mx), float(my)));
-            }
+        if (!paused()) m_mustPresent = true;
+    }
+
+    void endPresses() {
+        if (m_mouseHeld) {
+            m_mouseHeld = false;
+            pointer(PointerPhase::Up, m_lastPointer);
         }
+        m_pointerRefit = PointerRefit::Idle;
+        for (int id : m_fingers.releaseAll()) {
+            const auto at = m_fingerAt.find(id);
+            const Vec2 p = at != m_fingerAt.end() ? at->second : m_lastPointer;
+            if (id == 0) pointer(PointerPhase::Up, p);
+            else if (!m_recorder) Input::pushPointer({id, PointerPhase::Up, p});
+        }
+        m_fingerAt.clear();
+    }
+
+    // The window has its new size after a fullscreen switch with an item held: the pointer goes
+    // to where the item is held, and motion from before the move is not taken.
+    void refitPointer() {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(m_window, &ww, &wh);
+        const Vec2 px = Letterbox::fit(ww, wh).toPixels(m_lastPointer);
+        m_refitTarget = {std::round(px.x), std::round(px.y)};
+        m_refitUntil = SDL_GetTicks() + 500;
+        m_pointerRefit = PointerRefit::AwaitingMotion;
+        SDL_WarpMouseInWindow(m_window, int(m_refitTarget.x), int(m_refitTarget.y));
+    }
+
+    // Motion while the pointer is being put back is the switch's, not the player's: dropped until
+    // the pointer is seen where it was put (or half a second went by).
+    bool motionDuringRefit(int x, int y) {
+        if (m_pointerRefit == PointerRefit::Idle) return false;
+        if (m_pointerRefit == PointerRefit::AwaitingMotion &&
+            ((std::abs(float(x) - m_refitTarget.x) <= 2 && std::abs(float(y) - m_refitTarget.y) <= 2) ||
+             SDL_TICKS_PASSED(SDL_GetTicks(), m_refitUntil))) {
+            m_pointerRefit = PointerRefit::Idle;
+            return false;
+        }
+        return true;
     }
 
     Vec2 windowToCanvas(float x, float y) {
@@ -373,6 +420,7 @@ private:
 
     // Finger 0 goes through the recorder when recording, so the game gets what the replay will.
     void pointer(PointerPhase phase, Vec2 p) {
+        m_lastPointer = p;
         if (m_recorder) m_recorder->pointer(phase, p);
         else Input::pushPointer({0, phase, p});
     }
@@ -405,6 +453,7 @@ private:
                             updateSize();
                             trackPlace();
                             m_mustPresent = true;
+                            if (m_pointerRefit == PointerRefit::AwaitingSize && m_mouseHeld) refitPointer();
                             break;
                         case SDL_WINDOWEVENT_MOVED: trackPlace(); break;
                         case SDL_WINDOWEVENT_MINIMIZED:
@@ -428,13 +477,18 @@ private:
                     break;
                 case SDL_MOUSEMOTION:
                     if (e.motion.which == SDL_TOUCH_MOUSEID || !m_mouseHeld || paused()) break;
+                    if (motionDuringRefit(e.motion.x, e.motion.y)) break;
                     pointer(PointerPhase::Move, windowToCanvas(float(e.motion.x), float(e.motion.y)));
                     break;
-                case SDL_MOUSEBUTTONUP:
+                case SDL_MOUSEBUTTONUP: {
                     if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !m_mouseHeld) break;
                     m_mouseHeld = false;
-                    pointer(PointerPhase::Up, windowToCanvas(float(e.button.x), float(e.button.y)));
+                    // Let go before the pointer was put back: where the item is held.
+                    const bool refitting = m_pointerRefit != PointerRefit::Idle;
+                    m_pointerRefit = PointerRefit::Idle;
+                    pointer(PointerPhase::Up, refitting ? m_lastPointer : windowToCanvas(float(e.button.x), float(e.button.y)));
                     break;
+                }
                 case SDL_MOUSEWHEEL:
                     if (e.wheel.which == SDL_TOUCH_MOUSEID || paused()) break;
                     if (m_recorder) m_recorder->note("wheel (not replayed)");
@@ -453,7 +507,11 @@ private:
                                                                         : PointerPhase::Move;
                     if (id == 0) pointer(phase, p);
                     else if (!m_recorder) Input::pushPointer({id, phase, p});
-                    if (e.type == SDL_FINGERUP) m_fingers.release(e.tfinger.fingerId);
+                    m_fingerAt[id] = p;
+                    if (e.type == SDL_FINGERUP) {
+                        m_fingers.release(e.tfinger.fingerId);
+                        m_fingerAt.erase(id);
+                    }
                     break;
                 }
                 case SDL_KEYDOWN: {
@@ -480,6 +538,11 @@ private:
     FingerIds m_fingers;
     WindowPlace m_place;
     bool m_quit = false, m_minimised = false, m_focused = true, m_mouseHeld = false;
+    Vec2 m_lastPointer{540, 960};          // finger 0's last place on the canvas
+    std::map<int, Vec2> m_fingerAt;        // touch fingers down, by the game's number
+    enum class PointerRefit { Idle, AwaitingSize, AwaitingMotion } m_pointerRefit = PointerRefit::Idle;
+    Vec2 m_refitTarget;                    // window pixels the pointer was put at
+    Uint32 m_refitUntil = 0;
     bool m_mustPresent = true;  // the window's contents were lost or never drawn
     bool m_audioOpened = false;
     std::thread m_audioThread;
