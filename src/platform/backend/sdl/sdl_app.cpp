@@ -244,11 +244,9 @@ public:
                     owed -= kFrameSeconds;
                     if (auto in = m_recorder->nextFrame()) deliver(*in);
                     m_app.engine().step(kFrameSeconds);
-                    if (NullAudioOutput* a = Audio::nullOutput()) a->advance(kFrameSeconds);
                 }
             } else {
-                m_app.engine().step(dt);
-                if (NullAudioOutput* a = Audio::nullOutput()) a->advance(dt);  // silent clips end too
+                m_app.engine().step(dt);  // moves the silent output's clips on too, until the device is taken
             }
             present(false);
             takeAudioWhenReady();
