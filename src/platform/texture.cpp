@@ -216,10 +216,31 @@ TextureCache& cache() {
 }
 }  // namespace
 
+namespace {
+std::mutex g_beingMadeMutex;
+std::multiset<std::string> g_beingMade;
+
+bool beingMade(const std::string& resourcePath) {
+    std::lock_guard lock(g_beingMadeMutex);
+    return g_beingMade.count(resourcePath) > 0;
+}
+}  // namespace
+
+Texture::BeingMade::BeingMade(std::vector<std::string> resourcePaths) : m_paths(std::move(resourcePaths)) {
+    std::lock_guard lock(g_beingMadeMutex);
+    for (const std::string& p : m_paths) g_beingMade.insert(p);
+}
+
+Texture::BeingMade::~BeingMade() {
+    std::lock_guard lock(g_beingMadeMutex);
+    for (const std::string& p : m_paths)
+        if (auto it = g_beingMade.find(p); it != g_beingMade.end()) g_beingMade.erase(it);
+}
+
 std::shared_ptr<Texture> Texture::load(const std::string& resourcePath) {
     std::string file = Resources::findFile(resourcePath, {".png"});
     if (file.empty()) {
-        Log::line("Resource not found: \"" + resourcePath + "\".");
+        if (!beingMade(resourcePath)) Log::line("Resource not found: \"" + resourcePath + "\".");
         return nullptr;
     }
     auto& c = cache();

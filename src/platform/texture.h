@@ -38,6 +38,19 @@ public:
     static std::shared_ptr<Texture> decodePng(const uint8_t* data, size_t size, const std::string& nameForErrors);
     /// By resource path ("Level Images/3"), cached; null and one log line when missing.
     static std::shared_ptr<Texture> load(const std::string& resourcePath);
+    /// While alive: pictures that this run is making (the level pictures, which the game draws
+    /// of itself and also shows) are, when asked for before they exist, missing without a log
+    /// line. Any other missing picture is logged as ever.
+    class BeingMade {
+    public:
+        explicit BeingMade(std::vector<std::string> resourcePaths);
+        ~BeingMade();
+        BeingMade(const BeingMade&) = delete;
+        BeingMade& operator=(const BeingMade&) = delete;
+
+    private:
+        std::vector<std::string> m_paths;
+    };
     /// Every cached picture and sprite alive now, held while a scene is swapped for the next, so
     /// that what both use is neither freed nor read again.
     static std::vector<std::shared_ptr<void>> holdCached();
