@@ -1,7 +1,9 @@
 #include "platform/value.h"
 
+#include <locale.h>
 #include <nlohmann/json.hpp>
 
+#include <clocale>
 #include <cmath>
 #include <iterator>
 #include <sstream>
@@ -228,9 +230,30 @@ private:
     std::string m_error;
 };
 
+// The JSON library reads numbers with strtod in the locale of the calling thread, and takes the
+// decimal point from it once per parse. The process's locale is not ours to rely on: SDL sets it
+// from the environment for a moment while it opens the input method, on the main thread, while the
+// first scene is being read on another. For the parse, this thread reads in the C locale.
+class CLocaleNumbers {
+public:
+    CLocaleNumbers() {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        if (c) m_old = uselocale(c);
+    }
+    ~CLocaleNumbers() {
+        if (m_old) uselocale(m_old);
+    }
+    CLocaleNumbers(const CLocaleNumbers&) = delete;
+    CLocaleNumbers& operator=(const CLocaleNumbers&) = delete;
+
+private:
+    locale_t m_old = static_cast<locale_t>(nullptr);
+};
+
 }  // namespace
 
 Value Value::parseJson(const std::string& text, std::string* error) {
+    const CLocaleNumbers cNumbers;
     const char* readTo = text.data();
     ValueBuilder builder(text, &readTo);
     const bool ok = json::sax_parse(ReadingIterator(text.data(), &readTo), ReadingIterator(text.data() + text.size(), &readTo),

@@ -1,8 +1,12 @@
 // Loading plain data from JSON: nesting is bounded by the parse itself, before anything deep is built.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <clocale>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/engine.h"
 #include "platform/loader.h"
@@ -134,4 +138,46 @@ TEST(ValueJson, TemplatesChainedIntoADeepTreeStopAtTheObjectDepthLimit) {
     Resources::clearCache();
     std::error_code ec;
     fs::remove_all(dir, ec);
+}
+
+// Numbers read the same whatever the process's locale is, also while it changes under the parse
+// (SDL sets it from the environment for a moment on the main thread while the first scene is
+// read on another).
+TEST(ValueJson, NumbersReadTheSameWhileTheProcessLocaleChanges) {
+    const std::string old = std::setlocale(LC_ALL, nullptr);
+    const char* comma = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8"}) {
+        if (std::setlocale(LC_ALL, name) && std::strcmp(std::localeconv()->decimal_point, ",") == 0) comma = name;
+        std::setlocale(LC_ALL, old.c_str());
+        if (comma) break;
+    }
+    if (!comma) GTEST_SKIP() << "no comma-decimal locale is installed (scripts/setup generates de_DE.UTF-8)";
+    std::string text = "[";
+    for (int i = 0; i < 2000; ++i) text += "0.5, ";
+    text += "1e-1]";
+    auto check = [&](const char* when) {
+        std::string error;
+        const Value v = Value::parseJson(text, &error);
+        ASSERT_EQ(error, "") << when;
+        ASSERT_EQ(v.items().size(), 2001u) << when;
+        int wrong = 0;
+        for (size_t i = 0; i + 1 < v.items().size(); ++i) wrong += v.items()[i].asNumber() != 0.5;
+        EXPECT_EQ(wrong, 0) << when;
+        EXPECT_DOUBLE_EQ(v.items().back().asNumber(), 0.1) << when;
+    };
+    std::setlocale(LC_ALL, comma);
+    check("in a comma locale");
+    std::setlocale(LC_ALL, old.c_str());
+
+    std::atomic<bool> stop{false};
+    std::thread flipper([&] {
+        while (!stop) {
+            std::setlocale(LC_ALL, comma);
+            std::setlocale(LC_ALL, "C");
+        }
+    });
+    for (int round = 0; round < 100 && !::testing::Test::HasFailure(); ++round) check("while the locale changes");
+    stop = true;
+    flipper.join();
+    std::setlocale(LC_ALL, old.c_str());
 }
