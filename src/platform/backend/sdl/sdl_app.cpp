@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <cstdlib>
@@ -510,7 +511,11 @@ uint64_t recordingSeed(uint64_t given) {
 // passed on as SIGTERM, which SDL turns into a quit event, and the window loop ends through its
 // normal close (the window's place saved, a recording finished). A hang-up ignored when the game
 // started (nohup) stays ignored.
-extern "C" void onHangUp(int) { kill(getpid(), SIGTERM); }
+extern "C" void onHangUp(int) {
+    const int saved = errno;
+    kill(getpid(), SIGTERM);
+    errno = saved;
+}
 
 void closeOnHangUp() {
     struct sigaction old {};
