@@ -5,7 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/log.h"
 
@@ -18,14 +21,24 @@ inline void quietLog() {
     Log::clear();
 }
 
-/// A folder under /tmp made once for this process.
+/// A folder in the temporary folder ($TMPDIR, else /tmp) made once for this process, removed when
+/// it ends normally (a crash leaves it, with the input that broke the target).
+struct ScratchDir {
+    std::string path;
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 inline const std::string& scratchDir(const char* what) {
-    static std::string dir = [what] {
-        std::string tmpl = std::string("/tmp/zentle-fuzz-") + what + "-XXXXXX";
+    static const ScratchDir dir{[what] {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/zentle-fuzz-" + what + "-XXXXXX";
         if (!mkdtemp(tmpl.data())) abort();
         return tmpl;
-    }();
-    return dir;
+    }()};
+    return dir.path;
 }
 
 inline void writeFile(const std::string& file, const uint8_t* data, size_t size) {

@@ -31,7 +31,9 @@
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/ui/canvas.h"
+#include "platform/texture.h"
 #include "platform/ui/image.h"
+#include "state/global_values.h"
 
 namespace zentle {
 namespace {
@@ -347,8 +349,22 @@ ScriptResult renderPlayed(ScriptCall& c) {
             if (ScriptResult r = renderStatic(model, o.w, o.h, o.file, c.host); r.status != ScriptResult::Status::Ok) return r;
         return ScriptResult::ok();
     };
+    // The pictures this run writes into the assets are the ones the level's hint and result screen
+    // show: looked up before they exist, they are not reported missing.
+    std::vector<std::string> making;
+    for (const Out& o : outs) {
+        std::error_code ec;
+        const std::filesystem::path rel =
+            std::filesystem::weakly_canonical(o.file, ec).lexically_relative(std::filesystem::weakly_canonical(Resources::assetDir(), ec));
+        if (!ec && !rel.empty() && *rel.begin() != ".." && rel.extension() == ".png")
+            making.push_back(rel.parent_path().empty() ? rel.stem().string() : (rel.parent_path() / rel.stem()).generic_string());
+    }
+    const Texture::BeingMade quiet(making);
     const int index = levelIndexOfModel(model);
     if (index < 0) return fallback("not in the level table");
+    // As a player gets there: the loading scene makes the kept objects (the transition canvas,
+    // the sound) over its first frames, then the level opens.
+    for (int i = 0; i < 8 && !GlobalValues::isPersistentObjectsCreated; ++i) c.host.advanceFrames(1);
     openLevel(index);
     c.host.advanceFrames(2);
     if (ScriptResult played = solve::playLevel(c.host, 120, true); played.status != ScriptResult::Status::Ok)

@@ -9,8 +9,9 @@ namespace zentle {
 
 namespace {
 
-// Keeps the null output's pretend playback moving with the frame clock (so short clips end in
-// headless runs) and pushes volume and mute set directly on the fields.
+// Keeps the null output's pretend playback moving with the frame clock, once a frame (so short
+// clips end in headless runs and in a window whose device is not open yet), and pushes volume
+// and mute set directly on the fields. The only place the null output is advanced.
 class AudioSystem : public System {
 public:
     std::vector<Handle<AudioSource>> sources;

@@ -57,7 +57,8 @@ Texture::Census Texture::census() {
         ++c.textures;
         const size_t bytes = t->m_pixels.capacity() * sizeof(Color32);
         c.residentBytes += bytes;
-        if (t->m_keep || t->m_sourceFile.empty()) c.keptBytes += bytes;
+        if (t->m_keep || !t->m_packed) c.keptBytes += bytes;
+        if (t->m_packed) c.packedBytes += t->m_packed->size();
     }
     return c;
 }
@@ -106,24 +107,35 @@ void Texture::setPixel(int x, int y, Color32 c) {
     markDirty({x, y, 1, 1});
 }
 
+size_t Texture::pixelCount() const { return size_t(m_w) * size_t(m_h); }
+
+void Texture::takeWholePicture() {
+    // Every pixel is replaced: the old ones need not be decoded first.
+    if (!m_resident) {
+        m_pixels.assign(pixelCount(), Color32{});
+        m_resident = true;
+    }
+    m_keep = true;
+}
+
 void Texture::setPixels(const std::vector<Color32>& px) {
-    if (px.size() != m_pixels.size()) {
-        Log::line("Texture \"" + name + "\": setPixels expects " + std::to_string(m_pixels.size()) + " pixels, got " +
+    if (px.size() != pixelCount()) {
+        Log::line("Texture \"" + name + "\": setPixels expects " + std::to_string(pixelCount()) + " pixels, got " +
                   std::to_string(px.size()) + ".");
         return;
     }
-    keepPixels();
+    takeWholePicture();
     m_pixels = px;
     markDirty({0, 0, m_w, m_h});
 }
 
 void Texture::setPixelsRaw(const uint8_t* rgba, size_t bytes) {
-    if (bytes != m_pixels.size() * 4) {
-        Log::line("Texture \"" + name + "\": setPixelsRaw expects " + std::to_string(m_pixels.size() * 4) +
+    if (bytes != pixelCount() * 4) {
+        Log::line("Texture \"" + name + "\": setPixelsRaw expects " + std::to_string(pixelCount() * 4) +
                   " bytes, got " + std::to_string(bytes) + ".");
         return;
     }
-    keepPixels();
+    takeWholePicture();
     if (bytes) std::memcpy(m_pixels.data(), rgba, bytes);
     markDirty({0, 0, m_w, m_h});
 }
@@ -166,8 +178,8 @@ IntRect Texture::takeUpload() {
 }
 
 bool Texture::releasePixels() {
-    // Only what can be had again from the file unchanged, and only once nothing waits for upload.
-    if (m_sourceFile.empty() || m_keep || !m_resident || !m_changed.empty() || !m_upload.empty() || m_neverUploaded)
+    // Only what can be had again unchanged, and only once nothing waits for upload.
+    if (!m_packed || m_keep || !m_resident || !m_changed.empty() || !m_upload.empty() || m_neverUploaded)
         return false;
     std::vector<Color32>().swap(m_pixels);
     m_resident = false;
@@ -177,14 +189,15 @@ bool Texture::releasePixels() {
 void Texture::ensureResident() const {
     if (m_resident) return;
     m_resident = true;
-    auto again = loadPng(m_sourceFile);
+    // From the file's bytes as they were loaded: whatever happened to the file since, the picture
+    // comes back as it was, and no file is read.
+    auto again = decodePng(m_packed->data(), m_packed->size(), m_sourceFile);
     if (again && again->width() == m_w && again->height() == m_h) {
         m_pixels = std::move(again->m_pixels);
         return;
     }
-    // The file changed or went away under a running game: transparent, and no second try.
-    if (again) Log::line("Picture " + m_sourceFile + " changed size while the game ran; it is drawn empty.");
-    m_pixels.assign(size_t(m_w) * size_t(m_h), Color32{0, 0, 0, 0});
+    // These bytes decoded before; only a failed allocation gets here. Transparent, no second try.
+    m_pixels.assign(pixelCount(), Color32{0, 0, 0, 0});
     m_keep = true;
 }
 
@@ -203,10 +216,31 @@ TextureCache& cache() {
 }
 }  // namespace
 
+namespace {
+std::mutex g_beingMadeMutex;
+std::multiset<std::string> g_beingMade;
+
+bool beingMade(const std::string& resourcePath) {
+    std::lock_guard lock(g_beingMadeMutex);
+    return g_beingMade.count(resourcePath) > 0;
+}
+}  // namespace
+
+Texture::BeingMade::BeingMade(std::vector<std::string> resourcePaths) : m_paths(std::move(resourcePaths)) {
+    std::lock_guard lock(g_beingMadeMutex);
+    for (const std::string& p : m_paths) g_beingMade.insert(p);
+}
+
+Texture::BeingMade::~BeingMade() {
+    std::lock_guard lock(g_beingMadeMutex);
+    for (const std::string& p : m_paths)
+        if (auto it = g_beingMade.find(p); it != g_beingMade.end()) g_beingMade.erase(it);
+}
+
 std::shared_ptr<Texture> Texture::load(const std::string& resourcePath) {
     std::string file = Resources::findFile(resourcePath, {".png"});
     if (file.empty()) {
-        Log::line("Resource not found: \"" + resourcePath + "\".");
+        if (!beingMade(resourcePath)) Log::line("Resource not found: \"" + resourcePath + "\".");
         return nullptr;
     }
     auto& c = cache();
@@ -215,10 +249,17 @@ std::shared_ptr<Texture> Texture::load(const std::string& resourcePath) {
         if (auto it = c.textures.find(file); it != c.textures.end())
             if (auto t = it->second.lock()) return t;
     }
-    auto t = loadPng(file);
+    std::string bytes;
+    if (!Resources::readFile(file, bytes)) {
+        Log::line("Cannot read PNG " + file + ".");
+        return nullptr;
+    }
+    auto t = decodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), file);
     if (!t) return nullptr;
     t->name = baseName(resourcePath);
     t->setSourceFile(file);
+    // The file's bytes are kept: pixels let go are decoded again from them, never from the file.
+    t->m_packed = std::make_shared<const std::vector<uint8_t>>(bytes.begin(), bytes.end());
     t->m_keep = false;  // the decoder wrote the pixels, not the game
     t->m_changed = {};  // the first upload sends the whole picture anyway
     std::lock_guard lock(c.mutex);

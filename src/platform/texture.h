@@ -2,10 +2,11 @@
 // Textures: an RGBA8 pixel buffer in memory, uploaded to the renderer at most once per frame and
 // only the rectangle that changed since the last upload.
 //
-// Pictures loaded from a file let their pixels go once the renderer has its copy, unless game
-// code has read or written them (hit-test masks, paint canvases, stamps, cleaning sources): the
-// first such access keeps them for good. Pixels that were let go are decoded again from the file
-// when anyone needs them, so the texture looks the same to every caller.
+// Pictures loaded from a file keep the file's compressed bytes and let their pixels go once the
+// renderer has its copy, unless game code has read or written them (hit-test masks, paint
+// canvases, stamps, cleaning sources): the first such access keeps them for good. Pixels that
+// were let go are decoded again from those bytes when anyone needs them, without reading the
+// file, so the texture looks the same to every caller whatever became of the file.
 //
 // Pixel (0, 0) is the bottom-left corner and rows run upwards, so texture coordinates (u, v) in
 // 0..1 map to pixel (u * width, v * height). PNG files (top row first) are flipped on load and
@@ -37,6 +38,19 @@ public:
     static std::shared_ptr<Texture> decodePng(const uint8_t* data, size_t size, const std::string& nameForErrors);
     /// By resource path ("Level Images/3"), cached; null and one log line when missing.
     static std::shared_ptr<Texture> load(const std::string& resourcePath);
+    /// While alive: pictures that this run is making (the level pictures, which the game draws
+    /// of itself and also shows) are, when asked for before they exist, missing without a log
+    /// line. Any other missing picture is logged as ever.
+    class BeingMade {
+    public:
+        explicit BeingMade(std::vector<std::string> resourcePaths);
+        ~BeingMade();
+        BeingMade(const BeingMade&) = delete;
+        BeingMade& operator=(const BeingMade&) = delete;
+
+    private:
+        std::vector<std::string> m_paths;
+    };
     /// Every cached picture and sprite alive now, held while a scene is swapped for the next, so
     /// that what both use is neither freed nor read again.
     static std::vector<std::shared_ptr<void>> holdCached();
@@ -67,31 +81,36 @@ public:
     // Renderer side: the rectangle to upload (empty when nothing changed), then cleared.
     IntRect takeUpload();
     uint64_t version() const { return m_version; }
-    /// The pixels for an upload; decoded again from the file if they were let go. Does not keep them.
+    /// The pixels for an upload; decoded again if they were let go. Does not keep them.
     const std::vector<Color32>& uploadPixels() const { ensureResident(); return m_pixels; }
     /// After an upload: a file picture nobody reads on the CPU lets its pixels go. True when it did.
     bool releasePixels();
 
-    /// The file the pixels come from (set by load()); "" for pictures made in code.
+    /// The file the pixels come from (set by load()); "" for pictures made in code. Only pictures
+    /// made by load() can let their pixels go.
     void setSourceFile(std::string file) { m_sourceFile = std::move(file); }
     /// Pixels are in memory now (for tests and benchmarks).
     bool resident() const { return m_resident; }
     /// Game code has used the pixels: they are never let go.
     bool pixelsKept() const { return m_keep; }
 
-    /// Every texture alive now, and the bytes of pixels they hold in memory (benchmarks, tests).
-    struct Census { size_t textures = 0, residentBytes = 0, keptBytes = 0; };
+    /// Every texture alive now, the bytes of pixels they hold in memory, and the compressed file
+    /// bytes kept to decode let-go pixels from (benchmarks, tests).
+    struct Census { size_t textures = 0, residentBytes = 0, keptBytes = 0, packedBytes = 0; };
     static Census census();
 
 private:
     void markDirty(const IntRect& r);
     void ensureResident() const;
     void keepPixels() const { ensureResident(); m_keep = true; }
+    size_t pixelCount() const;
+    void takeWholePicture();
     int m_w, m_h;
     uint64_t m_id;
     uint64_t m_version = 1;
     mutable std::vector<Color32> m_pixels;
     std::string m_sourceFile;
+    std::shared_ptr<const std::vector<uint8_t>> m_packed;  // the PNG file's bytes, for load()ed pictures
     mutable bool m_resident = true;
     mutable bool m_keep = false;
     IntRect m_changed;     // changed since the last apply()

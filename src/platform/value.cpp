@@ -1,9 +1,11 @@
 #include "platform/value.h"
 
+#include <locale.h>
 #include <nlohmann/json.hpp>
 
+#include <clocale>
 #include <cmath>
-#include <functional>
+#include <iterator>
 #include <sstream>
 
 namespace zentle {
@@ -95,141 +97,174 @@ static json toJsonValue(const Value& v) {
 
 namespace {
 
-struct Nest {
-    bool isArray = false;
-    size_t index = 0;       // lists: the element being read
-    std::string key;        // maps: the member being read
-    bool wantKey = true;    // maps: the next string is a key
+// Where the JSON library's lexer has read up to: the iterator it reads the text through tells us,
+// so that a refusal can name its line and column as the library's own errors do.
+class ReadingIterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    ReadingIterator(const char* p, const char** readTo) : m_p(p), m_readTo(readTo) {}
+    reference operator*() const { return *m_p; }
+    ReadingIterator& operator++() {
+        *m_readTo = ++m_p;
+        return *this;
+    }
+    ReadingIterator operator++(int) {
+        ReadingIterator before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const ReadingIterator& o) const { return m_p == o.m_p; }
+    bool operator!=(const ReadingIterator& o) const { return m_p != o.m_p; }
+
+private:
+    const char* m_p;
+    const char** m_readTo;
 };
 
-std::string pathOf(const std::vector<Nest>& stack) {
-    std::string out;
-    // The outermost level is the file itself; every deeper level is named by its parent.
-    for (size_t i = 0; i + 1 < stack.size(); ++i) {
-        const Nest& n = stack[i];
-        if (n.isArray) {
-            out += "[" + std::to_string(n.index) + "]";
-        } else {
-            if (!out.empty()) out += '.';
-            out += n.key;
-        }
+std::string lineAndColumn(const std::string& text, size_t offset) {
+    int line = 1, col = 1;
+    for (size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') { ++line; col = 1; } else { ++col; }
     }
-    return out.empty() ? "(the top level)" : out;
+    return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
 
-// Scans the text once, without recursion, for lists and maps nested deeper than the limit. The
-// conversion below and every walk of loaded data recurse, so a file nested thousands deep must
-// be refused before it is built. Syntax is the parser's business: this only counts brackets.
-bool nestedTooDeep(const std::string& text, std::string* error) {
-    std::vector<Nest> stack;
-    int line = 1, col = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\n') {
-            ++line;
-            col = 0;
-            continue;
-        }
-        ++col;
-        if (c == '/' && i + 1 < text.size() && (text[i + 1] == '/' || text[i + 1] == '*')) {
-            const bool lineComment = text[i + 1] == '/';
-            size_t end = lineComment ? text.find('\n', i + 2) : text.find("*/", i + 2);
-            if (end == std::string::npos) return false;
-            for (size_t k = i; k < end; ++k)
-                if (text[k] == '\n') ++line, col = 0;
-            i = lineComment ? end - 1 : end + 1;
-            continue;
-        }
-        if (c == '"') {
-            std::string word;
-            size_t k = i + 1;
-            for (; k < text.size() && text[k] != '"'; ++k) {
-                if (text[k] == '\\' && k + 1 < text.size()) ++k;
-                if (word.size() < 64) word += text[k];
-            }
-            col += static_cast<int>(k - i);
-            i = k;
-            if (!stack.empty() && !stack.back().isArray && stack.back().wantKey) {
-                stack.back().key = word;
-                stack.back().wantKey = false;
-            }
-            continue;
-        }
-        if (c == '[' || c == '{') {
-            Nest n;
-            n.isArray = c == '[';
-            stack.push_back(std::move(n));
-            if (stack.size() > static_cast<size_t>(kMaxJsonDepth)) {
-                if (error)
-                    *error = "line " + std::to_string(line) + ", column " + std::to_string(col) +
-                             ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels, at " + pathOf(stack);
-                return true;
-            }
-        } else if (c == ']' || c == '}') {
-            if (!stack.empty()) stack.pop_back();
-        } else if (c == ',' && !stack.empty()) {
-            if (stack.back().isArray)
-                ++stack.back().index;
-            else
-                stack.back().wantKey = true;
-        }
+// Builds Values straight from the parser's events, with a stack of open lists and maps instead
+// of recursion. The parser itself counts the nesting here: a list or map that would open deeper
+// than the limit stops the parse before anything deeper is built, whatever the text around it
+// (comments, line ends) looks like.
+class ValueBuilder {
+public:
+    using Json = nlohmann::json;
+
+    ValueBuilder(const std::string& text, const char* const* readTo) : m_text(text), m_readTo(readTo) {}
+
+    bool null() { return add(Value()); }
+    bool boolean(bool b) { return add(Value(b)); }
+    bool number_integer(Json::number_integer_t n) { return add(Value(static_cast<double>(n))); }
+    bool number_unsigned(Json::number_unsigned_t n) { return add(Value(static_cast<double>(n))); }
+    bool number_float(Json::number_float_t n, const std::string&) { return add(Value(static_cast<double>(n))); }
+    bool string(std::string& s) { return add(Value(std::move(s))); }
+    bool binary(Json::binary_t&) { return add(Value()); }  // JSON text has none
+    bool start_object(std::size_t) { return open(false); }
+    bool start_array(std::size_t) { return open(true); }
+    bool key(std::string& k) {
+        m_open.back().key = std::move(k);
+        return true;
     }
-    return false;
-}
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
+        std::string what = e.what();
+        if (dynamic_cast<const nlohmann::detail::parse_error*>(&e)) {
+            auto p = what.find("parse error");
+            if (p != std::string::npos) what = what.substr(p);
+            m_error = lineAndColumn(m_text, position > 0 ? position - 1 : 0) + ": " + what;
+        } else {
+            // Numbers out of range and the like: reported like a syntax error, never thrown on.
+            m_error = "bad value: " + what;
+        }
+        return false;
+    }
+
+    Value take() { return std::move(m_result); }
+    const std::string& error() const { return m_error; }
+
+private:
+    struct Open {
+        Value value;
+        std::string key;  // maps: the member being read
+    };
+
+    // The path to the slot the next value goes into: a[2].children[0].
+    std::string path() const {
+        std::string out;
+        for (const Open& o : m_open) {
+            if (o.value.kind() == Value::Kind::Array) {
+                out += "[" + std::to_string(o.value.items().size()) + "]";
+            } else {
+                if (!out.empty()) out += '.';
+                out += o.key;
+            }
+        }
+        return out.empty() ? "(the top level)" : out;
+    }
+
+    bool open(bool isArray) {
+        if (m_open.size() >= static_cast<size_t>(kMaxJsonDepth)) {
+            const size_t readTo = static_cast<size_t>(*m_readTo - m_text.data());
+            m_error = lineAndColumn(m_text, readTo > 0 ? readTo - 1 : 0) + ": nested deeper than " +
+                      std::to_string(kMaxJsonDepth) + " levels, at " + path();
+            return false;
+        }
+        m_open.push_back({isArray ? Value::array() : Value::object(), {}});
+        return true;
+    }
+
+    bool close() {
+        Value done = std::move(m_open.back().value);
+        m_open.pop_back();
+        return add(std::move(done));
+    }
+
+    bool add(Value v) {
+        if (m_open.empty()) {
+            m_result = std::move(v);
+            return true;
+        }
+        Open& o = m_open.back();
+        if (o.value.kind() == Value::Kind::Array) o.value.push(std::move(v));
+        else o.value.set(o.key, std::move(v));  // a key given twice: the later value, in the first place
+        return true;
+    }
+
+    const std::string& m_text;
+    const char* const* m_readTo;
+    std::vector<Open> m_open;
+    Value m_result;
+    std::string m_error;
+};
+
+// The JSON library reads numbers with strtod in the locale of the calling thread, and takes the
+// decimal point from it once per parse. The process's locale is not ours to rely on: SDL sets it
+// from the environment for a moment while it opens the input method, on the main thread, while the
+// first scene is being read on another. For the parse, this thread reads in the C locale.
+class CLocaleNumbers {
+public:
+    CLocaleNumbers() {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        if (c) m_old = uselocale(c);
+    }
+    ~CLocaleNumbers() {
+        if (m_old) uselocale(m_old);
+    }
+    CLocaleNumbers(const CLocaleNumbers&) = delete;
+    CLocaleNumbers& operator=(const CLocaleNumbers&) = delete;
+
+private:
+    locale_t m_old = static_cast<locale_t>(nullptr);
+};
 
 }  // namespace
 
 Value Value::parseJson(const std::string& text, std::string* error) {
-    if (nestedTooDeep(text, error)) return {};
-    // nlohmann's ordered parse keeps keys sorted; we re-read with a callback-free parse and keep
-    // file order through ordered_json.
-    try {
-        nlohmann::ordered_json j = nlohmann::ordered_json::parse(text, nullptr, true, /*ignore_comments=*/true);
-        // Convert via a plain dump/parse-free walk.
-        std::function<Value(const nlohmann::ordered_json&)> walk = [&](const nlohmann::ordered_json& e) -> Value {
-            switch (e.type()) {
-                case json::value_t::null: return {};
-                case json::value_t::boolean: return Value(e.get<bool>());
-                case json::value_t::number_integer:
-                case json::value_t::number_unsigned:
-                case json::value_t::number_float: return Value(e.get<double>());
-                case json::value_t::string: return Value(e.get<std::string>());
-                case json::value_t::array: {
-                    Value::Array a;
-                    a.reserve(e.size());
-                    for (auto& x : e) a.push_back(walk(x));
-                    return Value::array(std::move(a));
-                }
-                case json::value_t::object: {
-                    Value::Map m;
-                    m.reserve(e.size());
-                    for (auto it = e.begin(); it != e.end(); ++it) m.emplace_back(it.key(), walk(it.value()));
-                    return Value::object(std::move(m));
-                }
-                default: return {};
-            }
-        };
-        if (error) error->clear();
-        return walk(j);
-    } catch (const json::parse_error& e) {
-        if (error) {
-            // Work out line and column from the byte offset the parser reports.
-            size_t off = e.byte > 0 ? e.byte - 1 : 0;
-            int line = 1, col = 1;
-            for (size_t i = 0; i < off && i < text.size(); ++i) {
-                if (text[i] == '\n') { ++line; col = 1; } else { ++col; }
-            }
-            std::string what = e.what();
-            auto p = what.find("parse error");
-            if (p != std::string::npos) what = what.substr(p);
-            *error = "line " + std::to_string(line) + ", column " + std::to_string(col) + ": " + what;
-        }
-        return {};
-    } catch (const json::exception& e) {
-        // Numbers out of range and similar: reported like a syntax error, never thrown on.
-        if (error) *error = std::string("bad value: ") + e.what();
+    const CLocaleNumbers cNumbers;
+    const char* readTo = text.data();
+    ValueBuilder builder(text, &readTo);
+    const bool ok = json::sax_parse(ReadingIterator(text.data(), &readTo), ReadingIterator(text.data() + text.size(), &readTo),
+                                    &builder, nlohmann::json::input_format_t::json, /*strict=*/true,
+                                    /*ignore_comments=*/true);
+    if (!ok) {
+        if (error) *error = builder.error().empty() ? std::string("cannot be read as JSON") : builder.error();
         return {};
     }
+    if (error) error->clear();
+    return builder.take();
 }
 
 std::string Value::toJson(int indent) const { return toJsonValue(*this).dump(indent); }

@@ -61,8 +61,9 @@ public:
     std::string toText() const;
 
     /// Parses JSON text. On failure returns null and fills *error with line, column and reason.
-    /// Lists and maps nested deeper than kMaxJsonDepth are refused before anything is built (the
-    /// error names the path to the level that went too deep).
+    /// Lists and maps nested deeper than kMaxJsonDepth are refused by the parse itself, before
+    /// anything deeper is built (the error names the line, the column and the path to the level
+    /// that went too deep). Building the Value does not recurse.
     static Value parseJson(const std::string& text, std::string* error);
     std::string toJson(int indent = -1) const;
 

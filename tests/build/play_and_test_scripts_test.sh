@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# scripts/play builds everything the game loads (the level pictures included), and both scripts
-# leave the number of jobs to CMAKE_BUILD_PARALLEL_LEVEL when it is set. The scripts run in a
+# scripts/play builds everything the game loads (the level pictures included), and the scripts
+# (play, test, package) leave the number of jobs to CMAKE_BUILD_PARALLEL_LEVEL when it is set. The scripts run in a
 # copy of the tree with cmake, ctest, setup and the game replaced by recorders.
 # usage: play_and_test_scripts_test.sh SOURCE_DIR WORK_DIR
 set -euo pipefail
@@ -8,13 +8,16 @@ src="$1"
 work="$2"
 rm -rf "$work"
 mkdir -p "$work/tree/scripts" "$work/tree/build/release" "$work/bin"
-cp "$src/scripts/play" "$src/scripts/test" "$work/tree/scripts/"
+cp "$src/scripts/play" "$src/scripts/test" "$src/scripts/package" "$work/tree/scripts/"
 log="$work/calls.log"
 printf '#!/bin/sh\necho "setup $*" >> "%s"\n' "$log" > "$work/tree/scripts/setup"
 printf '#!/bin/sh\necho "game $*" >> "%s"\n' "$log" > "$work/tree/build/release/zentle"
 for tool in cmake ctest; do
   printf '#!/bin/sh\necho "%s $*" >> "%s"\n' "$tool" "$log" > "$work/bin/$tool"
 done
+# cpack makes a package where scripts/package looks for it.
+printf '#!/bin/sh\necho "cpack $*" >> "%s"\nmkdir -p "%s" && : > "%s/zentle_0_test.deb"\n' \
+  "$log" "$work/tree/build/release/package" "$work/tree/build/release/package" > "$work/bin/cpack"
 chmod +x "$work/tree/scripts/"* "$work/tree/build/release/zentle" "$work/bin/"*
 export PATH="$work/bin:$PATH"
 
@@ -57,5 +60,17 @@ check "test runs as many tests at once as CMAKE_BUILD_PARALLEL_LEVEL says" '^cte
 CMAKE_BUILD_PARALLEL_LEVEL=2 CTEST_PARALLEL_LEVEL=5 "$work/tree/scripts/test" >/dev/null
 check_not "test leaves the tests' jobs to CTEST_PARALLEL_LEVEL" '^ctest .* -j'
 
-[ "$fail" -eq 0 ] && echo "scripts/play and scripts/test: all checks passed"
+: > "$log"
+(unset CMAKE_BUILD_PARALLEL_LEVEL; "$work/tree/scripts/package" "$work/out") >/dev/null
+check "package builds the game" '^cmake --build --preset release .*--target .*zentle( |$)'
+check "package uses every core when nothing is set" '^cmake --build .* -j [0-9]+'
+check "package makes the package" '^cpack '
+[ -e "$work/out/zentle_0_test.deb" ] || { echo "FAIL: package did not copy the package out"; fail=1; }
+
+: > "$log"
+CMAKE_BUILD_PARALLEL_LEVEL=3 "$work/tree/scripts/package" "$work/out" >/dev/null
+check "package still builds the game" '^cmake --build --preset release .*--target .*zentle( |$)'
+check_not "package leaves the jobs to CMAKE_BUILD_PARALLEL_LEVEL" '^cmake --build .* -j'
+
+[ "$fail" -eq 0 ] && echo "scripts/play, scripts/test and scripts/package: all checks passed"
 exit "$fail"

@@ -3,12 +3,16 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "platform/audio_source.h"
+#include "platform/backend/app_host.h"
+#include "platform/backend/headless/headless_host.h"
 #include "platform/engine.h"
 #include "platform/loader.h"
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/time.h"
 
 using namespace zentle;
 namespace fs = std::filesystem;
@@ -219,4 +223,41 @@ TEST_F(AudioSourceTest, KeptSourceKeepsPlayingAcrossASceneLoad) {
     engine.step(1.0 / 60);
     ASSERT_TRUE(h);
     EXPECT_TRUE(h->isPlaying());
+}
+
+// In a headless run a clip sounds for as long as it is, on the fixed clock: a one-second clip
+// is still playing after 0.9 s of game time and over after 1.1 s.
+TEST(HeadlessAudio, AClipLastsItsLengthInGameTime) {
+    const fs::path dir = fs::temp_directory_path() / ("zentle_headless_audio_" + std::to_string(::getpid()));
+    fs::create_directories(dir / "assets" / "Sounds");
+    fs::create_directories(dir / "assets" / "Scenes");
+    std::ofstream(dir / "assets" / "build.json") << R"({"scenes": ["Start"]})";
+    std::ofstream(dir / "assets" / "Scenes" / "Start.json") << R"({"name": "Start", "objects": [
+        {"name": "Sound", "components": [{"type": "AudioSource", "clip": "Sounds/Second", "playOnAwake": true}]}]})";
+    const auto bytes = wav(1, 16, 1000, std::vector<int>(1000, 7));  // 1.00 s
+    std::ofstream(dir / "assets" / "Sounds" / "Second.wav", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    setenv("ZENTLE_ASSETS", (dir / "assets").c_str(), 1);
+    Audio::setOutput(std::make_unique<NullAudioOutput>());
+    {
+        AppOptions options;
+        options.headless = true;
+        options.profileDir = (dir / "profile").string();
+        options.width = 54, options.height = 96;
+        AppHost app(options);
+        std::string error;
+        ASSERT_TRUE(app.start(&error)) << error;
+        std::ostringstream out;
+        HeadlessHost host(app, out);
+        ASSERT_EQ(AudioSource::playingNow().size(), 1u);
+        ASSERT_FLOAT_EQ(AudioSource::playingNow()[0]->clip->length(), 1.0f);
+        struct Step { int frames; bool playing; };
+        for (const Step s : {Step{30, true}, Step{24, true}, Step{12, false}}) {
+            host.advanceFrames(s.frames);
+            EXPECT_EQ(AudioSource::playingNow().size(), s.playing ? 1u : 0u) << "at frame " << Time::frameCount();
+        }
+    }
+    unsetenv("ZENTLE_ASSETS");
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }

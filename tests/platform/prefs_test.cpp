@@ -62,8 +62,8 @@ class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::clear();
-        char tmpl[] = "/tmp/zentle-prefs-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        std::string tmpl = (fs::temp_directory_path() / "zentle-prefs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         dir = tmpl;
     }
     void TearDown() override {

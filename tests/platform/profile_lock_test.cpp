@@ -15,8 +15,8 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path makeDir() {
-    char tmpl[] = "/tmp/zentle-lock-XXXXXX";
-    return mkdtemp(tmpl) ? fs::path(tmpl) : fs::path();
+    std::string tmpl = (fs::temp_directory_path() / "zentle-lock-XXXXXX").string();
+    return mkdtemp(tmpl.data()) ? fs::path(tmpl) : fs::path();
 }
 
 }  // namespace

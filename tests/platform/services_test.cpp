@@ -29,8 +29,8 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path makeTempDir() {
-    char tmpl[] = "/tmp/zentle-services-XXXXXX";
-    return mkdtemp(tmpl) ? fs::path(tmpl) : fs::path();
+    std::string tmpl = (fs::temp_directory_path() / "zentle-services-XXXXXX").string();
+    return mkdtemp(tmpl.data()) ? fs::path(tmpl) : fs::path();
 }
 
 std::string readText(const fs::path& p) {

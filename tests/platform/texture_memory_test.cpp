@@ -1,10 +1,12 @@
 // Pictures and the memory they hold: a file picture lets its pixels go once the renderer has
-// them unless the game reads them, and has them again, unchanged, whenever asked; a scene swap
+// them unless the game reads them, and has them again, unchanged and without reading the file,
+// whenever asked; a scene swap
 // keeps what both scenes use; parsed templates do not pile up over a long session.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/draw_list.h"
 #include "platform/engine.h"
@@ -13,6 +15,9 @@
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/texture.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "ui_fixture.h"
 
 using namespace zentle;
 namespace fs = std::filesystem;
@@ -132,16 +137,112 @@ TEST_F(TextureMemoryTest, LetGoPixelsComeBackForEveryReaderAndTheScreenIsUnchang
     EXPECT_EQ(window.read().pixels, first.pixels);
 }
 
-TEST_F(TextureMemoryTest, AFileThatGoesAwayWhileLetGoGivesAnEmptyPictureNotACrash) {
+TEST_F(TextureMemoryTest, LetGoPixelsComeBackAsLoadedWhateverBecameOfTheFile) {
+    const fs::path file = m_dir / "Items" / "cup.png";
+    auto writePicture = [&](int w, int h, Color32 c) { EXPECT_TRUE(Texture::create(w, h, c)->savePng(file.string())); };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"removed", [&] { fs::remove(file); }},
+        {"replaced by another picture of its size", [&] { writePicture(6, 4, {255, 0, 0, 255}); }},
+        {"replaced by a larger picture", [&] { writePicture(60, 40, {0, 0, 255, 255}); }},
+        {"replaced by a file that is no picture", [&] { std::ofstream(file) << "not a PNG"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Color32> pixels = m_original;
+        auto t = Texture::create(6, 4);
+        t->setPixels(pixels);
+        ASSERT_TRUE(t->savePng(file.string()));
+        auto tex = Texture::load("Items/cup");
+        ASSERT_TRUE(tex);
+        OffscreenTarget target(54, 96);
+        draw(target, tex);
+        ASSERT_FALSE(tex->resident());
+        EXPECT_GT(Texture::census().packedBytes, 0u);
+        c.change();
+        Log::clear();
+        EXPECT_EQ(tex->getPixel(2, 1), m_original[1 * 6 + 2]);
+        EXPECT_EQ(tex->pixels(), m_original);
+        EXPECT_TRUE(Log::lines().empty()) << Log::lines()[0];
+        tex.reset();  // the next load reads the file as it is now
+    }
+}
+
+// A masked item (an alpha hit-test threshold) is only read on a touch, after its first draw let
+// the pixels go; its file is gone by then, and the first touch still finds the item.
+TEST_F(TextureMemoryTest, AMaskedPictureIsGrabbedAtTheFirstTouchAfterItsFileWentAway) {
+    Object* canvas = engine.createObject("Canvas");
+    canvas->add<Canvas>();
+    Object* cup = engine.createObject("Cup", canvas);
+    cup->ensureRect().sizeDelta = {300, 200};
+    cup->setPosition({540, 960, 0});
+    auto* image = cup->add<Image>();
+    image->sprite = Sprite::load("Items/cup");
+    image->alphaHitTestMinimumThreshold = 0.5f;
+    auto* finger = cup->add<uitest::Recorder>();
+    ASSERT_TRUE(finger);
+    uitest::journal().clear();
+    engine.step(1.0 / 60);
+    OffscreenTarget target(54, 96);
+    draw(target, image->sprite->texture);
+    ASSERT_FALSE(image->sprite->texture->resident());
+
+    // Gone, and a see-through picture in its place: a read of the file would miss the cup.
+    fs::remove(m_dir / "Items" / "cup.png");
+    EXPECT_TRUE(Texture::create(6, 4, {0, 0, 0, 0})->savePng((m_dir / "Items" / "cup.png").string()));
+    Input::pushPointer({0, PointerPhase::Down, {540, 960}});
+    engine.step(1.0 / 60);
+    Input::pushPointer({0, PointerPhase::Up, {540, 960}});
+    engine.step(1.0 / 60);
+    EXPECT_EQ(uitest::journal(), (std::vector<std::string>{"Cup.Enter", "Cup.Down", "Cup.Up", "Cup.Click", "Cup.Exit"}));
+    EXPECT_TRUE(image->sprite->texture->resident());
+}
+
+TEST_F(TextureMemoryTest, WholePicturesWrittenAfterThePixelsWereLetGoAreTaken) {
+    std::vector<Color32> green(24, Color32{0, 200, 0, 255});
+    std::vector<uint8_t> blue(24 * 4);
+    for (size_t i = 0; i < blue.size(); i += 4) blue[i + 2] = 200, blue[i + 3] = 255;
+    struct Case {
+        const char* what;
+        std::function<void(Texture&)> write;
+        Color32 expect;
+    };
+    const Case cases[] = {
+        {"setPixels", [&](Texture& t) { t.setPixels(green); }, {0, 200, 0, 255}},
+        {"setPixelsRaw", [&](Texture& t) { t.setPixelsRaw(blue.data(), blue.size()); }, {0, 0, 200, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto tex = Texture::load("Items/cup");
+        OffscreenTarget target(54, 96);
+        draw(target, tex);
+        ASSERT_FALSE(tex->resident());
+        Log::clear();
+        c.write(*tex);
+        tex->apply();
+        EXPECT_TRUE(Log::lines().empty()) << Log::lines()[0];
+        EXPECT_TRUE(tex->resident());
+        EXPECT_TRUE(tex->pixelsKept());
+        EXPECT_EQ(tex->getPixel(5, 3), c.expect);
+        // What was written is what is drawn.
+        draw(target, tex);
+        const PixelImage shown = target.read();
+        EXPECT_EQ(shown.at(27, 48), c.expect);
+        tex.reset();
+    }
+    // A wrong size is still refused, naming the size the picture has.
     auto tex = Texture::load("Items/cup");
     OffscreenTarget target(54, 96);
     draw(target, tex);
-    ASSERT_FALSE(tex->resident());
-    fs::remove(m_dir / "Items" / "cup.png");
     Log::clear();
-    EXPECT_EQ(tex->getPixel(1, 1), (Color32{0, 0, 0, 0}));
-    EXPECT_EQ(tex->pixels().size(), 24u);
-    EXPECT_TRUE(Log::contains("cup.png"));
+    tex->setPixels(std::vector<Color32>(23));
+    EXPECT_TRUE(Log::contains("setPixels expects 24 pixels, got 23"));
+    tex->setPixelsRaw(blue.data(), 12);
+    EXPECT_TRUE(Log::contains("setPixelsRaw expects 96 bytes, got 12"));
+    EXPECT_EQ(tex->pixels(), m_original);
 }
 
 TEST_F(TextureMemoryTest, PicturesMadeInCodeAreNeverLetGo) {

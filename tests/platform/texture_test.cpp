@@ -267,6 +267,24 @@ TEST_F(TextureTest, LoadByResourcePathIsCachedAndMissingLogsOnce) {
     EXPECT_TRUE(Log::contains("Resource not found: \"Items/none\""));
 }
 
+// A build step that draws pictures the game also shows looks them up before they exist; only
+// those pictures, and only while it runs, are missing without a log line.
+TEST_F(TextureTest, PicturesBeingMadeAreMissingQuietlyAndNothingElseIs) {
+    Log::clear();
+    {
+        const Texture::BeingMade making({"Level Images/3", "Vantrel/3"});
+        EXPECT_EQ(Sprite::load("Level Images/3"), nullptr);
+        EXPECT_EQ(Texture::load("Vantrel/3"), nullptr);
+        EXPECT_TRUE(Log::lines().empty()) << Log::lines()[0];
+        EXPECT_EQ(Sprite::load("Level Images/4"), nullptr);
+        EXPECT_EQ(Sprite::load("Items/none"), nullptr);
+        EXPECT_EQ(Log::lines().size(), 2u);
+    }
+    Log::clear();
+    EXPECT_EQ(Sprite::load("Level Images/3"), nullptr);
+    EXPECT_TRUE(Log::contains("Resource not found: \"Level Images/3\""));
+}
+
 TEST_F(TextureTest, PngBombsAndOtherFormatsAreRefusedFromTheHeaderWithOneLine) {
     const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"60000\" height=\"60000\"></svg>";
     const std::vector<uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, ';'};

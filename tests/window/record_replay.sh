@@ -7,6 +7,9 @@
 # usage: record_replay.sh ZENTLE OUT_DIR   (runs its X part inside xvfb-run itself)
 set -uo pipefail
 zentle=$1 out=$2
+# Numbers are read and written with a decimal point whatever the player's locale (in de_DE awk
+# would write "132,0" and read "132.5" as 132); the game itself runs in the locale it was given.
+awk() { LC_ALL=C command awk "$@"; }
 
 if [ "${IN_XVFB:-}" != 1 ]; then
   rm -rf "$out"; mkdir -p "$out"

@@ -41,7 +41,8 @@ const bool kMemoryVerb = ScriptVerbs::add(
         const Texture::Census t = Texture::census();
         c.host.out() << "memory: now " << mb(statusKb("VmRSS")) << " MB, peak " << mb(statusKb("VmHWM")) << " MB; "
                      << t.textures << " textures, " << mb(long(t.residentBytes / 1024)) << " MB of pixels in memory ("
-                     << mb(long(t.keptBytes / 1024)) << " MB kept for the game's own use)\n";
+                     << mb(long(t.keptBytes / 1024)) << " MB kept for the game's own use), "
+                     << mb(long(t.packedBytes / 1024)) << " MB of their files to decode them from\n";
         c.host.out().flush();
         return ScriptResult::ok();
     },

@@ -2,7 +2,6 @@
 
 #include <ostream>
 
-#include "platform/audio.h"
 #include "platform/backend/app_host.h"
 #include "platform/render/sdl_renderer.h"
 
@@ -16,10 +15,8 @@ HeadlessHost::HeadlessHost(AppHost& app, std::ostream& out) : m_app(app), m_out(
 HeadlessHost::~HeadlessHost() { m_app.setGrabber(nullptr); }
 
 void HeadlessHost::advanceFrames(int n) {
-    for (int i = 0; i < n && !m_app.engine().quitRequested(); ++i) {
-        m_app.engine().step(kFrameSeconds);
-        if (NullAudioOutput* a = Audio::nullOutput()) a->advance(kFrameSeconds);
-    }
+    // The engine's step moves the silent output's clips on too.
+    for (int i = 0; i < n && !m_app.engine().quitRequested(); ++i) m_app.engine().step(kFrameSeconds);
 }
 
 void HeadlessHost::sendPointer(PointerPhase phase, Vec2 canvasPos) { Input::pushPointer({0, phase, canvasPos}); }

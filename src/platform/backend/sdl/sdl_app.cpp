@@ -4,9 +4,13 @@
 #include <SDL_mixer.h>
 #include <SDL_syswm.h>
 #include <dlfcn.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <atomic>
@@ -201,14 +205,11 @@ void catchXErrors(SDL_Window*) {}
 
 // --- Pausing ------------------------------------------------------------------------------------
 
-// True when there is a device whose sound was paused or resumed.
-bool pauseAudio(bool paused) {
-    int freq = 0, channels = 0;
-    Uint16 format = 0;
-    if (!Mix_QuerySpec(&freq, &format, &channels)) return false;  // no device: nothing is heard anyway
+// Only once the window loop has taken the opened device: before that, SDL_mixer belongs to the
+// thread that opens it.
+void pauseAudio(bool paused) {
     if (paused) Mix_Pause(-1), Mix_PauseMusic();
     else Mix_Resume(-1), Mix_ResumeMusic();
-    return true;
 }
 
 class WindowLoop {
@@ -252,11 +253,9 @@ public:
                     owed -= kFrameSeconds;
                     if (auto in = m_recorder->nextFrame()) deliver(*in);
                     m_app.engine().step(kFrameSeconds);
-                    if (NullAudioOutput* a = Audio::nullOutput()) a->advance(kFrameSeconds);
                 }
             } else {
-                m_app.engine().step(dt);
-                if (NullAudioOutput* a = Audio::nullOutput()) a->advance(dt);  // silent clips end too
+                m_app.engine().step(dt);  // moves the silent output's clips on too, until the device is taken
             }
             present(false);
             takeAudioWhenReady();
@@ -273,6 +272,11 @@ public:
 
 private:
     bool paused() const { return m_minimised || !m_focused; }
+
+    // What the window is now, not what a queued event says it was: a window being mapped reports
+    // shown, hidden and shown again before its first frame, and a window that is on screen is not
+    // minimised.
+    bool minimisedNow() const { return (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0; }
 
     void present(bool sameFrame) {
         if (!sameFrame) m_app.buildFrame(m_list);
@@ -294,7 +298,8 @@ private:
     // Opening the device can take a while (probing drivers, a missing sound card): it is opened on a
     // second thread once the first frame is on screen, so neither that frame nor the loading bar
     // waits for it. When it is ready, sounds that started before it play again from their start
-    // through it. Nothing else calls SDL audio meanwhile.
+    // through it. Nothing else calls SDL audio meanwhile: a pause or resume in that time only sets
+    // the state, which is applied when the device is taken.
     void openAudioAfterFirstFrame() {
         m_audioOpened = true;
         m_audioThread = std::thread([this] {
@@ -312,8 +317,10 @@ private:
         }
         const auto playing = AudioSource::playingNow();
         Audio::setOutput(std::move(m_mixer));
+        m_audioTaken = true;
         for (const auto& h : playing)
             if (h) h->play();
+        if (paused()) pauseAudio(true);
     }
 
     void updateSize() {
@@ -365,7 +372,8 @@ private:
         // game never sees it. What was held is let go by the game's own rules.
         if (!was && paused()) endPresses();
         if (was == paused()) return;
-        const bool sound = pauseAudio(paused());
+        const bool sound = m_audioTaken;  // before that nothing plays through SDL_mixer; see takeAudioWhenReady
+        if (sound) pauseAudio(paused());
         Log::line(std::string(paused() ? "Window: paused" : "Window: resumed") + " at frame " + std::to_string(Time::frameCount()) +
                   (m_minimised ? " (minimised)" : !m_focused ? " (out of focus)" : "") +
                   (sound ? (paused() ? ", sound paused" : ", sound resumed") : ""));
@@ -457,11 +465,11 @@ private:
                             break;
                         case SDL_WINDOWEVENT_MOVED: trackPlace(); break;
                         case SDL_WINDOWEVENT_MINIMIZED:
-                        case SDL_WINDOWEVENT_HIDDEN: setPaused(true, m_focused); break;
+                        case SDL_WINDOWEVENT_HIDDEN: setPaused(minimisedNow(), m_focused); break;
                         case SDL_WINDOWEVENT_RESTORED:
                         case SDL_WINDOWEVENT_MAXIMIZED:
                         case SDL_WINDOWEVENT_SHOWN:
-                            setPaused(false, m_focused);
+                            setPaused(minimisedNow(), m_focused);
                             m_mustPresent = true;
                             break;
                         case SDL_WINDOWEVENT_FOCUS_LOST: setPaused(m_minimised, false); break;
@@ -548,6 +556,7 @@ private:
     std::thread m_audioThread;
     std::atomic<bool> m_audioReady{false};
     std::unique_ptr<SdlMixerOutput> m_mixer;  // set by the audio thread, taken when ready
+    bool m_audioTaken = false;                 // the device is open and ours: SDL_mixer may be called
     std::string m_audioError;
     uint64_t m_presentedHash = 0;
 };
@@ -559,6 +568,35 @@ uint64_t recordingSeed(uint64_t given) {
     const uint64_t s = (uint64_t(rd()) << 32) ^ rd() ^
                        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     return s % 1000000000 + 1;
+}
+
+// Closing the terminal the game runs from (SIGHUP) closes it as SIGTERM does: the hang-up is
+// passed on as SIGTERM, which SDL turns into a quit event, and the window loop ends through its
+// normal close (the window's place saved, a recording finished). A hang-up ignored when the game
+// started (nohup) stays ignored.
+extern "C" void onHangUp(int) {
+    const int saved = errno;
+    kill(getpid(), SIGTERM);
+    errno = saved;
+}
+
+void closeOnHangUp() {
+    struct sigaction old {};
+    if (sigaction(SIGHUP, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) return;
+    struct sigaction hangUp {};
+    hangUp.sa_handler = onHangUp;
+    sigemptyset(&hangUp.sa_mask);
+    hangUp.sa_flags = SA_RESTART;
+    sigaction(SIGHUP, &hangUp, nullptr);
+}
+
+// SDL falls back to a driver that shows nothing when there is no display; a game nobody can see
+// is not started unless that driver was asked for.
+bool noDisplay() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);  // also SDL_VIDEODRIVER from the environment
+    if (!driver || (asked && *asked)) return false;
+    return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
 }
 
 // The game loads its first scene on a second thread while this one starts SDL video and opens the
@@ -606,6 +644,13 @@ int runWindow(const AppOptions& givenOptions, std::ostream& err) {
             err << "zentle: cannot start SDL video: " << SDL_GetError() << "\n";
             return 1;  // the start is joined and the game gone before this returns
         }
+        if (noDisplay()) {
+            err << "zentle: there is no display to open the game's window on; to run the game without one, use "
+                   "zentle --headless --script FILE\n";
+            SDL_Quit();
+            return 1;
+        }
+        closeOnHangUp();
         const WindowPlace opening = openingPlace(options, &placeProblem);
         Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (opening.fullscreen && !options.sizeGiven) windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
