@@ -70,9 +70,12 @@ void AroundTheWorld::Gameloaded() {
 // obstacle is coming up. The clock counts fixed steps of a float length, so it never lands on a
 // mark exactly: the mark counts as reached by the first step at or past it.
 void AroundTheWorld::Update() {
-    // The back key does what the home button does.
+    // The back key does what the home button does; while the second-chance video plays it closes
+    // the video instead, as a phone's back does: closed early, it grants nothing, and the player
+    // stays on the game-over panel.
     if (Input::backPressed()) {
-        Back();
+        if (Ads& ads = Ads::get(); ads.isShowing()) ads.closeEarly();
+        else Back();
         return;
     }
     // Marks passed while no run is going (the prompt after a second chance) are used up too, so a

@@ -317,16 +317,36 @@ TEST_F(RunnerTest, SecondChanceFallsBackToTheRewardedInterstitial) {
     EXPECT_EQ(Ads::get().kind(), AdKind::RewardedInterstitial);
 }
 
+// Closed early by the video itself or by the back key (a phone's back closes a full-screen video
+// first): no reward, and the player stays on the game-over panel with the score kept.
 TEST_F(RunnerTest, AVideoClosedEarlyGrantsNothing) {
-    enterRunner();
-    crashToPanel();
-    run(2);
-    tap("Canvas/GameOverPnl/Card/SecondChance");
-    Ads::get().closeEarly();
-    run(1.5);
-    EXPECT_TRUE(panel()->activeSelf());
-    EXPECT_NEAR(veil(), 0.75f, 1e-4);
-    EXPECT_FALSE(at("Canvas/TapToPlay")->activeSelf());
+    for (const bool byBack : {false, true}) {
+        SCOPED_TRACE(byBack ? "the back key" : "the video");
+        enterRunner();
+        crashToPanel();
+        gm->Score = 7;
+        run(2);
+        tap("Canvas/GameOverPnl/Card/SecondChance");
+        ASSERT_TRUE(Ads::get().isShowing());
+        if (byBack) {
+            Input::pushKey("back");
+            engine.step(kFrame);
+        } else {
+            Ads::get().closeEarly();
+        }
+        EXPECT_FALSE(Ads::get().isShowing());
+        run(1.5);
+        EXPECT_EQ(SceneManager::activeSceneName(), "Runner");
+        EXPECT_TRUE(panel()->activeSelf());
+        EXPECT_NEAR(veil(), 0.75f, 1e-4);
+        EXPECT_FALSE(at("Canvas/TapToPlay")->activeSelf());
+        EXPECT_EQ(gm->Score, 7);
+        // The panel still works: Continue shows the result.
+        tap("Canvas/GameOverPnl/Card/Continue");
+        EXPECT_FALSE(panel()->activeSelf());
+        EXPECT_EQ(resultTitle(), "Level Complete");
+        effect->ResetValue();
+    }
 }
 
 TEST_F(RunnerTest, WorldSpeedChangesOnlyAtTwoSecondMarksAndNeverNearAnObstacle) {
