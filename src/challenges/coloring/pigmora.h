@@ -228,6 +228,9 @@ private:
     bool wentOutside = false;
     bool ThereWasATouch = false;
     Vec2 m_touchStart;
+    bool onInk(Vec2 px) const;  // a line of the outline lies under that picture pixel
+    Vec2 m_downPixel;        // the picture pixel under the finger when it went down
+    bool m_downHit = false;  // it went down on the picture
     int m_changed[4] = {0, 0, -1, -1};  // x0, y0, x1, y1 of what changed this frame
     bool m_hasChange = false;
     bool m_quiet = false;

@@ -13,8 +13,8 @@ void TouchTracker::update() {
         auto it = std::find_if(m_held.begin(), m_held.end(), [&](const Held& h) { return h.id == p.finger; });
         switch (p.phase) {
             case PointerPhase::Down:
-                if (it == m_held.end()) m_held.push_back({p.finger, p.position});
-                else it->pos = p.position;
+                if (it == m_held.end()) m_held.push_back({p.finger, p.position, p.position});
+                else it->pos = it->down = p.position;
                 began.push_back(p.finger);
                 break;
             case PointerPhase::Move:
@@ -34,6 +34,7 @@ void TouchTracker::update() {
         Touch t;
         t.fingerId = h.id;
         t.position = h.pos;
+        t.downPosition = h.down;
         auto old = std::find_if(before.begin(), before.end(), [&](const Held& b) { return b.id == h.id; });
         const bool isNew = std::find(began.begin(), began.end(), h.id) != began.end() || old == before.end();
         t.delta = isNew ? Vec2{} : h.pos - old->pos;

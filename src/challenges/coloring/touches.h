@@ -15,6 +15,7 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
     Vec2 position;   // reference-canvas units
     Vec2 delta;      // movement since the last frame
+    Vec2 downPosition;  // where the finger came down (also when it moved on in the same frame)
 };
 
 class TouchTracker {
@@ -28,6 +29,7 @@ private:
     struct Held {
         int id;
         Vec2 pos;
+        Vec2 down;
     };
     std::vector<Held> m_held;  // in the order the fingers came down
     std::vector<Touch> m_touches;

@@ -91,6 +91,56 @@ TEST_F(ColoringScene, BrushPaintsUnderTheFingerAndNotOverTheOutline) {
     EXPECT_EQ(canvas->tex->getPixel(600, 500), blue);
 }
 
+// A stroke begins under the finger where it went down and stays in the area it went down in,
+// however fast the finger moves: a line splits the picture at x = 500, every stroke goes down at
+// x = 150 left of it and runs to x = 930 on its right.
+TEST_F(ColoringScene, AStrokeStartsWhereTheFingerWentDownAndStaysInItsAreaAtAnySpeed) {
+    tutorialsDone();
+    enter();
+    auto split = Texture::create(canvas->texWidth, canvas->texHeight);
+    for (int y = 0; y < split->height(); ++y)
+        for (int x = 494; x <= 506; ++x) split->setPixel(x, y, {59, 51, 85, 255});
+    split->apply();
+    canvas->setOutline(split);
+    tap(std::string(kTools) + "Pencil");
+    const Color32 blue = swatchBytes(swatch(5));
+    tap(swatch(5));
+    const float perPixel = screenOf(1, 0).x - screenOf(0, 0).x;  // canvas units a picture pixel
+    for (const float speed : {10.f, 30.f, 60.f, 120.f, 240.f, 400.f}) {  // canvas units a frame
+        SCOPED_TRACE(speed);
+        canvas->ClearImage();
+        const int steps = std::max(1, static_cast<int>(std::lround(780 * perPixel / speed)));
+        stroke({150, 500}, {930, 500}, steps);
+        EXPECT_EQ(canvas->pixelAt(150, 500), blue) << "the first dab is where the finger went down";
+        EXPECT_EQ(canvas->pixelAt(142, 500), blue);
+        for (int x = 150; x <= 480; x += 10) ASSERT_EQ(canvas->pixelAt(x, 500), blue) << x << ": a gap in the stroke";
+        for (int x = 494; x < canvas->texWidth; x += 6) ASSERT_EQ(canvas->pixelAt(x, 500).a, 0) << x << ": painted past the line";
+    }
+    // Going down right of the line keeps the stroke on the right, whatever it crosses after.
+    canvas->ClearImage();
+    stroke({900, 300}, {100, 300}, 2);
+    EXPECT_EQ(canvas->pixelAt(900, 300), blue);
+    EXPECT_EQ(canvas->pixelAt(600, 300), blue);
+    EXPECT_EQ(canvas->pixelAt(300, 300).a, 0);
+}
+
+// A press and a move that arrive in the same frame (a quick mouse) still start at the press.
+TEST_F(ColoringScene, APressAndAMoveInOneFrameStartAtThePress) {
+    enterWithRing();
+    tap(std::string(kTools) + "Pencil");
+    const Color32 red = swatchBytes(swatch(1));
+    Input::pushPointer({0, PointerPhase::Down, screenOf(420, 500)});
+    Input::pushPointer({0, PointerPhase::Move, screenOf(560, 500)});
+    step();
+    Input::pushPointer({0, PointerPhase::Move, screenOf(600, 500)});
+    step();
+    Input::pushPointer({0, PointerPhase::Up, screenOf(600, 500)});
+    step();
+    step();
+    EXPECT_EQ(canvas->pixelAt(420, 500), red);
+    EXPECT_EQ(canvas->pixelAt(500, 500), red);
+}
+
 TEST_F(ColoringScene, BucketFillsTheRegionUnderATapAndADragFillsNothing) {
     enterWithRing();
     plainBucket();
