@@ -464,9 +464,16 @@ void ColoringManager::setSwatchButtonsInteractable(bool on, int except) {
         if (auto* sr = palette->get<ScrollRect>()) sr->setEnabled(on);
 }
 
-// The tip only points at the swatch: it covers nothing of the picture and every tool keeps
-// working under it; only the other swatches wait until the player has tapped this one again.
+bool ColoringManager::panelOpen() const {
+    for (const Ref<Transform>* p : {&colorTutorial, &tutorial, &colorPalletePanel, &confirmationPanel, &leavePanel})
+        if (*p && (*p)->activeSelf()) return true;
+    return false;
+}
+
+// The tip is a panel: painting waits, and the other swatches too, until the player has tapped
+// this swatch again.
 void ColoringManager::showColorSelectionTutorail() {
+    openPanelAction();
     setActive(colorTutorial.get(), true);
     if (Object* h = hand.get(); h && colors) {
         if (Object* s = colors->child(static_cast<size_t>(colorIdentifier))) {
@@ -480,6 +487,7 @@ void ColoringManager::showColorSelectionTutorail() {
 }
 
 void ColoringManager::hideColorSelectionTutorial() {
+    closePanelAction();
     setActive(colorTutorial.get(), false);
     if (Object* h = hand.get()) {
         tween::stopAll(h);
@@ -626,7 +634,7 @@ void ColoringManager::showLeavePanel() {
     }
     if (leavePanel->activeSelf()) return;
     // Over another panel painting is already off and stays off when the player stays.
-    m_leaveOverPanel = (tutorial && tutorial->activeSelf()) ||
+    m_leaveOverPanel = (tutorial && tutorial->activeSelf()) || (colorTutorial && colorTutorial->activeSelf()) ||
                        (colorPalletePanel && colorPalletePanel->activeSelf()) ||
                        (confirmationPanel && confirmationPanel->activeSelf());
     if (!m_leaveOverPanel) openPanelAction();

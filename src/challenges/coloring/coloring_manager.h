@@ -113,6 +113,10 @@ public:
     void hideColorSelectionTutorial();
     void showColorSelectionTutorail();
 
+    /// A panel of the book is open (the tutorials, the colour panel, the clearing and leaving
+    /// questions): the picture takes no paint, whatever else turned painting on meanwhile.
+    bool panelOpen() const;
+
     void Awake() override;
     void Start() override;
     void Update() override;

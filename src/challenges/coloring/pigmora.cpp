@@ -240,7 +240,9 @@ void Pigmora::Update() {
     updateUndoButtons();
     touchIsValid();
     if (enableMouse) mousePaint();
-    if (enableTouch && !uiBlocks()) touchPaint();
+    // An open panel switches painting off, however a button turned it on meanwhile.
+    const ColoringManager* m = manager();
+    if (enableTouch && !uiBlocks() && !(m && m->panelOpen())) touchPaint();
     std::erase_if(m_blocked, [&](int id) {
         return std::none_of(touches.begin(), touches.end(),
                             [&](const Touch& t) { return t.fingerId == id && t.phase != TouchPhase::Ended; });

@@ -459,20 +459,21 @@ TEST_F(ColoringScene, TheBackKeyClosesTheOpenPanelFirst) {
     }
 }
 
-TEST_F(ColoringScene, StayingFromTheColourTipKeepsTheTipAndPainting) {
+TEST_F(ColoringScene, StayingFromTheColourTipKeepsTheTip) {
     Prefs::setInt("tutorial", 1);
     enter();
     tap(swatch(3));
     ASSERT_TRUE(at("Canvas/ColorTutorial")->activeSelf());
-    EXPECT_TRUE(canvas->enableTouch);
+    EXPECT_FALSE(canvas->enableTouch);  // the tip is a panel
     tap("Canvas/Header/Home");
     ASSERT_TRUE(at("Canvas/LeaveShade")->activeSelf());
-    EXPECT_FALSE(canvas->enableTouch);  // the leave panel's turn
+    EXPECT_FALSE(canvas->enableTouch);
     tap("Canvas/LeaveShade/LeavePanel/No");
     EXPECT_FALSE(at("Canvas/LeaveShade")->activeSelf());
     EXPECT_TRUE(at("Canvas/ColorTutorial")->activeSelf());
-    EXPECT_TRUE(canvas->enableTouch);
+    EXPECT_FALSE(canvas->enableTouch);
     tap(swatch(3));
+    EXPECT_FALSE(at("Canvas/ColorTutorial")->activeSelf());
     EXPECT_FALSE(canvas->enableTouch);  // the colour panel
     tap("Canvas/ColorShade/ColorPanel/Cancel");
     EXPECT_TRUE(canvas->enableTouch);
@@ -547,9 +548,9 @@ TEST_F(ColoringScene, TheCrayonLaysItsWaxOverTheColourUnderIt) {
     EXPECT_GT(waxed, 1000);
 }
 
-// The tip points at the swatch and hides nothing: the bucket fills under it, and the picture
-// shows whole.
-TEST_F(ColoringScene, TheColourTipLeavesTheToolsWorkingAndThePictureInSight) {
+// Nothing paints while the colour tip shows, whatever the player taps meanwhile: the tools (each
+// of which leaves the zoom mode) and the zoom button. Once the tip is done, painting is back.
+TEST_F(ColoringScene, NothingPaintsWhileTheColourTipShows) {
     Prefs::setInt("tutorial", 1);
     enter();
     canvas->setOutline(ringOutline(500, 500, 200, 14));
@@ -557,16 +558,25 @@ TEST_F(ColoringScene, TheColourTipLeavesTheToolsWorkingAndThePictureInSight) {
     tap(swatch(3));
     ASSERT_TRUE(at("Canvas/ColorTutorial")->activeSelf());
     tapPixel(500, 500);
-    EXPECT_EQ(canvas->pixelAt(500, 500), swatchBytes(swatch(3)));
+    EXPECT_EQ(canvas->pixelAt(500, 500).a, 0) << "the bucket filled under the tip";
+    tap(std::string(kTools) + "Bucket");
+    tapPixel(500, 500);
+    EXPECT_EQ(canvas->pixelAt(500, 500).a, 0) << "the bucket filled after it was picked again";
     tap(std::string(kTools) + "Pencil");
     stroke({200, 900}, {300, 900}, 8);
-    EXPECT_EQ(canvas->pixelAt(250, 900), swatchBytes(swatch(3)));
-
-    Vec3 c[4];
-    at("Canvas/ColorTutorial/Bubble")->ensureRect().worldCorners(c);
-    const float pictureTop = screenOf(500, 1000).y, pictureBottom = screenOf(500, 0).y;
-    EXPECT_TRUE(c[0].y >= pictureTop || c[2].y <= pictureBottom) << c[0].y << ".." << c[2].y;
+    EXPECT_EQ(canvas->pixelAt(250, 900).a, 0) << "the pencil painted under the tip";
+    tap("Canvas/TopIcons/Zoom");
+    tap("Canvas/TopIcons/Zoom");
+    stroke({200, 900}, {300, 900}, 8);
+    EXPECT_EQ(canvas->pixelAt(250, 900).a, 0) << "the pencil painted after the zoom went off";
+    EXPECT_FALSE(manager->checkMark->interactable);
     EXPECT_TRUE(at("Canvas/ColorTutorial")->activeSelf());  // until the swatch is tapped again
+
+    tap(swatch(3));
+    ASSERT_TRUE(at("Canvas/ColorShade")->activeSelf());
+    tap("Canvas/ColorShade/ColorPanel/Ok");
+    stroke({200, 900}, {300, 900}, 8);
+    EXPECT_EQ(canvas->pixelAt(250, 900), swatchBytes(swatch(3)));
 }
 
 TEST_F(ColoringScene, DoneLeadsToTheResultScreenAndItsHomeButtonHome) {
