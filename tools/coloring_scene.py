@@ -151,15 +151,17 @@ def scene():
         obj("Done", rect(440, 852, 150, 150), [image("Art/UI/round_mint", hit=True), button("done", interactable=False)],
             [obj("Icon", rect(0, 6, 90, 90), [image("Art/Icons/tick")])], scale=[0, 0, 1]),
     ])
-    fill_menu = obj("FillTypes", rect(0, -520, 150, 420, pivot=(0.5, 0)), [image("Coloring/UI/bar")], [
-        round_button("Plain", 0, -140, 112, "Coloring/UI/fill_plain", "Art/UI/square", ("SelectBucket", 0), "toggleFloodFillTypesMenu",
-                     icon_name="Dot", icon_color="#FFFFFF00"),
-        round_button("Crayon", 0, 0, 112, "Coloring/UI/fill_crayon", "Art/UI/square", ("SelectBucket", 1), "toggleFloodFillTypesMenu",
-                     icon_name="Dot", icon_color="#FFFFFF00"),
-        round_button("Glitter", 0, 140, 112, "Coloring/UI/fill_glitter", "Art/UI/square", ("SelectBucket", 2), "toggleFloodFillTypesMenu",
-                     icon_name="Dot", icon_color="#FFFFFF00"),
-    ], scale=[1, 0, 1])
-    # Choosing a texture folds the menu away again, off the picture.
+    def fill_button(name, texture):
+        # Child 0: the lock mark (the glitter fill is bought with the glitter brush); child 1: the
+        # ring that marks the active fill.
+        lock = obj("Lock", rect(36, 38, 56, 56), [image("Coloring/UI/lock_badge")], active=name in LOCKED)
+        ring = obj("Chosen", rect(0, 0, 132, 132), [image("Coloring/UI/fill_chosen")], active=False)
+        return obj(name, rect(0, 0, 112, 112), [image("Coloring/UI/fill_" + name.lower(), hit=True),
+                                                button(("SelectBucket", texture))], [lock, ring])
+
+    fill_menu = obj("FillTypes", rect(0, -520, 150, 420, pivot=(0.5, 0)), [image("Coloring/UI/bar")],
+                    [fill_button("Plain", 0), fill_button("Crayon", 1), fill_button("Glitter", 2)], scale=[1, 0, 1])
+    # Choosing a texture folds the menu away again, off the picture (SelectBucket does it).
     # The fill menu's children sit in the menu's own frame: its pivot is at the bottom.
     for i, c in enumerate(fill_menu["children"]):
         c["rect"]["pos"] = [0, -140 + 140 * i]

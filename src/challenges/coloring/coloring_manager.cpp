@@ -153,6 +153,15 @@ void ColoringManager::paletteSetup() {
         if (parseColorText(stored, c)) setSwatchColor(k, c);
         else Log::line("UserColor" + std::to_string(k) + ": \"" + stored + "\" is not red,green,blue; the swatch keeps its colour");
     }
+    // What the player bought on earlier visits stays open.
+    const int tools = brushes ? static_cast<int>(brushes->childCount()) : 0;
+    for (int t = 0; t < tools; ++t)
+        if (Prefs::getInt(purchaseKey(t), 0) == 1) openPurchase(t);
+    // The bucket never starts with a fill the player has not bought.
+    if (FloodFillTypesMenu)
+        if (Object* f = FloodFillTypesMenu->child(static_cast<size_t>(std::max(0, selectedBucket))); f && isLocked(f))
+            selectedBucket = 0;
+    markActiveFill();
     if (brushes) highlightBrush(brushes->child(static_cast<size_t>(brushIdentifier)));
     if (colors)
         if (Object* s = colors->child(static_cast<size_t>(colorIdentifier))) s->setLocalScale({kChosenScale, kChosenScale, 1});
@@ -219,7 +228,40 @@ void ColoringManager::brushSelection(int texture) {
     if (locked) {
         GlobalValues::Coins(GlobalValues::Coins() - GlobalValues::Purchasing_price);
         refreshCoins();
-        lock->setActive(false);
+        buy(b->siblingIndex());
+    }
+}
+
+bool ColoringManager::isLocked(const Object* button) {
+    const Object* lock = button ? button->child(0) : nullptr;
+    return lock && lock->activeSelf();
+}
+
+std::string ColoringManager::purchaseKey(int tool) { return "ColoringTool" + std::to_string(tool); }
+
+// A brush and the fill of the same texture (tools 0 .. 2, fill textures 0 .. 2) are one purchase:
+// buying either opens both, now and on every later visit.
+void ColoringManager::openPurchase(int tool) {
+    if (brushes)
+        if (Object* b = brushes->child(static_cast<size_t>(tool)))
+            if (Object* lock = b->child(0)) lock->setActive(false);
+    if (FloodFillTypesMenu && tool <= 2)
+        if (Object* f = FloodFillTypesMenu->child(static_cast<size_t>(tool)); f && f->get<Button>())
+            if (Object* lock = f->child(0)) lock->setActive(false);
+}
+
+void ColoringManager::buy(int tool) {
+    openPurchase(tool);
+    Prefs::setInt(purchaseKey(tool), 1);
+}
+
+void ColoringManager::markActiveFill() {
+    if (!FloodFillTypesMenu) return;
+    for (Object* o : FloodFillTypesMenu->children()) {
+        if (!o->get<Button>()) continue;
+        const bool active = o->siblingIndex() == selectedBucket;
+        o->setLocalScale(active ? Vec3{1.15f, 1.15f, 1} : Vec3{1, 1, 1});
+        if (Object* ring = o->child(1)) ring->setActive(active);
     }
 }
 
@@ -233,10 +275,18 @@ void ColoringManager::showPalette(bool swatches, bool frame, bool stickersOn, bo
 }
 
 void ColoringManager::SelectBucket(int texture) {
-    if (Object* b = pressed(); b && FloodFillTypesMenu && b->isChildOf(FloodFillTypesMenu.get())) {
+    if (Object* b = pressed(); b && FloodFillTypesMenu && b->parent() == FloodFillTypesMenu.get()) {
+        // A locked fill is bought with coins, as its brush is; with too few nothing changes and
+        // the menu stays open.
+        if (isLocked(b)) {
+            if (GlobalValues::Coins() < GlobalValues::Purchasing_price) return;
+            GlobalValues::Coins(GlobalValues::Coins() - GlobalValues::Purchasing_price);
+            refreshCoins();
+            buy(texture);
+        }
         selectedBucket = texture;  // the fill tool remembers its texture
-        for (Object* o : FloodFillTypesMenu->children())
-            if (o->get<Button>()) o->setLocalScale(o == b ? Vec3{1.15f, 1.15f, 1} : Vec3{1, 1, 1});
+        markActiveFill();
+        if (FloodFillTypesMenu->localScale().y != 0.f) toggleFloodFillTypesMenu();  // folds away, off the picture
     }
     showPalette(true, true, false, false);
     Pigmora* c = canvas();

@@ -6,8 +6,12 @@
 //
 // Layout it relies on: tool t is child t of `brushes` (child 0 of a tool button is its lock mark);
 // swatch k is child k of `colors` (an Image whose colour is the swatch's), swatch 0 is the random
-// swatch; stamp and pattern buttons are the children of `stickers` and `patterns`. The pressed
-// button is the event system's selected object.
+// swatch; stamp and pattern buttons are the children of `stickers` and `patterns`; fill texture t
+// is child t of `FloodFillTypesMenu` (child 0 its lock mark, child 1 the ring that marks the
+// active fill). The pressed button is the event system's selected object.
+//
+// A tool bought with coins is stored as "ColoringTool" + t = 1 and stays open on later visits;
+// the glitter brush and the glitter fill are one purchase.
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,6 +144,12 @@ private:
     void openPanelAction();
     void closePanelAction();
     void refreshCoins();
+    static bool isLocked(const Object* button);
+    /// Stored purchase of tool t (int 1 = bought with coins).
+    static std::string purchaseKey(int tool);
+    void openPurchase(int tool);
+    void buy(int tool);
+    void markActiveFill();
     void setSwatchButtonsInteractable(bool on, int except);
     Routine animateFillMenu(bool open);
     RoutineHandle m_fillMenu;

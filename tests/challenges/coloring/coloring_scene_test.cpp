@@ -273,6 +273,94 @@ TEST_F(ColoringScene, ALockedToolCostsFiveCoinsOrStaysLocked) {
     EXPECT_FLOAT_EQ(at(std::string(kTools) + "Pencil")->localScale().x, 1.f);
 }
 
+// What is bought with coins is kept: the tool stays open on later visits and costs nothing again.
+// The glitter brush and the glitter fill are one purchase, bought from either.
+TEST_F(ColoringScene, ABoughtToolStaysOpenOnLaterVisitsWithItsFill) {
+    for (const bool fromTheFill : {false, true}) {
+        SCOPED_TRACE(fromTheFill ? "bought from the fill menu" : "bought from the tool bar");
+        std::filesystem::remove_all(m_dir);
+        Prefs::close();
+        Prefs::open(m_dir.string());
+        tutorialsDone();
+        Prefs::setInt("Coins", 7);
+        enter();
+        Object* brush = at(std::string(kTools) + "Glitter");
+        Object* fill = at("Canvas/Bottom/FillTypes/Glitter");
+        ASSERT_TRUE(brush->child(0)->activeSelf());
+        ASSERT_TRUE(fill->child(0)->activeSelf());
+        if (fromTheFill) {
+            tap(std::string(kTools) + "Bucket");
+            run(0.3);
+            tap(fill);
+            EXPECT_EQ(manager->selectedBucket, 2);
+            EXPECT_TRUE(canvas->useGlitterPattern);
+        } else {
+            tap(brush);
+            EXPECT_EQ(manager->brushIdentifier, 2);
+        }
+        EXPECT_EQ(Prefs::getInt("Coins", 0), 2);
+        EXPECT_EQ(Prefs::getInt("ColoringTool2", 0), 1);
+        EXPECT_FALSE(brush->child(0)->activeSelf());
+        EXPECT_FALSE(fill->child(0)->activeSelf());
+
+        ASSERT_TRUE(SceneManager::loadSceneNow("Home"));
+        run(0.2);
+        enter();
+        brush = at(std::string(kTools) + "Glitter");
+        fill = at("Canvas/Bottom/FillTypes/Glitter");
+        EXPECT_FALSE(brush->child(0)->activeSelf()) << "locked again on the next visit";
+        EXPECT_FALSE(fill->child(0)->activeSelf());
+        tap(brush);
+        EXPECT_EQ(manager->brushIdentifier, 2);
+        EXPECT_TRUE(canvas->useGlitterPattern);
+        EXPECT_EQ(Prefs::getInt("Coins", 0), 2) << "paid twice";
+    }
+}
+
+// The glitter fill is locked with the glitter brush: the bucket starts plain, and with too few
+// coins a tap on the glitter fill changes nothing and leaves the menu open.
+TEST_F(ColoringScene, TheGlitterFillIsLockedWithTheGlitterBrush) {
+    enterWithRing();
+    Prefs::setInt("Coins", 4);
+    EXPECT_EQ(manager->selectedBucket, 0);
+    tap(std::string(kTools) + "Bucket");
+    run(0.3);
+    EXPECT_FALSE(canvas->useGlitterPattern);
+    tap("Canvas/Bottom/FillTypes/Glitter");
+    run(0.3);
+    EXPECT_EQ(manager->selectedBucket, 0);
+    EXPECT_FALSE(canvas->useGlitterPattern);
+    EXPECT_EQ(at("Canvas/Bottom/FillTypes")->localScale().y, 1.f);
+    EXPECT_EQ(Prefs::getInt("Coins", 0), 4);
+    tapPixel(500, 500);
+    EXPECT_EQ(canvas->pixelAt(500, 500), swatchBytes(swatch(1)));  // a plain fill
+}
+
+// The fill menu marks the active fill, as the tool bar marks its tool.
+TEST_F(ColoringScene, TheFillMenuMarksTheActiveFill) {
+    enterWithRing();
+    auto marked = [&] {
+        std::string out;
+        for (const char* name : {"Plain", "Crayon", "Glitter"}) {
+            Object* b = at(std::string("Canvas/Bottom/FillTypes/") + name);
+            const bool ring = b->child(1)->activeSelf();
+            EXPECT_EQ(ring, b->localScale().x > 1.f) << name;
+            if (ring) out += (out.empty() ? "" : "+") + std::string(name);
+        }
+        return out;
+    };
+    EXPECT_EQ(marked(), "Plain");
+    tap(std::string(kTools) + "Bucket");
+    run(0.3);
+    EXPECT_EQ(marked(), "Plain");
+    tap("Canvas/Bottom/FillTypes/Crayon");
+    EXPECT_EQ(marked(), "Crayon");
+    run(0.3);
+    tap(std::string(kTools) + "Bucket");
+    run(0.3);
+    EXPECT_EQ(marked(), "Crayon");
+}
+
 TEST_F(ColoringScene, TheFillMenuStaysOpenForTheBucketAndClosesForOtherTools) {
     enterWithRing();
     Object* menu = at("Canvas/Bottom/FillTypes");
