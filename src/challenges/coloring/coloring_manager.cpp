@@ -691,11 +691,22 @@ void ColoringManager::showLeavePanel() {
     leavePanel->setActive(true);
 }
 
+// The picture goes into the works folder once a stroke has been made, and again only when it
+// has changed since.
+void ColoringManager::keepWork() {
+    Pigmora* c = canvas();
+    if (!c || c->pixelList.empty() || c->changeCount() == m_keptChange) return;
+    const std::string file = c->SaveWork();
+    if (file.empty()) return;
+    m_keptChange = c->changeCount();
+    Prefs::setString("LastEdited", file);
+}
+
+// Closing the game mid-picture (the window, Alt+F4, a quit signal) keeps it as Leave does.
+void ColoringManager::OnApplicationQuit() { keepWork(); }
+
 void ColoringManager::saveImagetoPrsistentPath() {
-    if (Pigmora* c = canvas(); c && !c->pixelList.empty()) {
-        const std::string file = c->SaveWork();
-        if (!file.empty()) Prefs::setString("LastEdited", file);
-    }
+    keepWork();
     if (TransitionEffect* t = TransitionEffect::instance.get()) {
         t->GoHome();
         return;

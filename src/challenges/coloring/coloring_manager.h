@@ -110,6 +110,9 @@ public:
     void share();
     void showLeavePanel();
     void saveImagetoPrsistentPath();
+    /// Writes the picture into the works folder (and "LastEdited") unless it is unchanged since
+    /// it was last kept, or nothing has been painted.
+    void keepWork();
     void noSave();
     void downloadImageToGallery();
     void hideTutorial();
@@ -125,6 +128,7 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    void OnApplicationQuit() override;
     static void bind(Binder<ColoringManager>& b);
 
 private:
@@ -156,6 +160,7 @@ private:
     bool m_fillMenuRunning = false;
     bool m_leaveOverPanel = false;  // the leave panel opened over another panel
     bool m_multiTouchBefore = true; // the second finger's state when the book opened
+    uint64_t m_keptChange = 0;      // the canvas's change count when the work was last kept
 };
 
 }  // namespace zentle

@@ -410,6 +410,7 @@ void Pigmora::applyChanges() {
         tex->setPixelsRaw({x0, y0, x1 - x0 + 1, y1 - y0 + 1}, &pixels[static_cast<size_t>(x0) * 4 + stride * y0], stride);
     }
     tex->apply();
+    if (!m_quiet) ++m_changeCount;
     if (ColoringManager* m = manager(); m && m->checkMark && !m_quiet) {
         m->checkMark->interactable = true;
         tween::scale(&m->checkMark->object(), Vec3{1, 1, 1}, 1.f).ease("linear");

@@ -163,6 +163,8 @@ public:
     /// Allocates every canvas-sized buffer for a w x h picture (transparent) and its texture.
     void setCanvasSize(int w, int h);
     int pictureNumber() const { return m_picture; }
+    /// Counts the frames in which the player's painting changed (starts at 0).
+    uint64_t changeCount() const { return m_changeCount; }
 
     void Awake() override;
     void Start() override;
@@ -234,6 +236,7 @@ private:
     int m_changed[4] = {0, 0, -1, -1};  // x0, y0, x1, y1 of what changed this frame
     bool m_hasChange = false;
     bool m_quiet = false;
+    uint64_t m_changeCount = 0;
     int m_picture = 0;
     std::shared_ptr<Texture> m_outline;
     std::vector<int> m_blocked;  // fingers that came down on the user interface

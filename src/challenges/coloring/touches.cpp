@@ -9,6 +9,9 @@ namespace zentle {
 void TouchTracker::update() {
     std::vector<Held> before = m_held;
     std::vector<int> began, ended;
+    // A finger that came down and lifted in one frame (a quick click, a touchpad tap) was shown
+    // down for that frame; it lifts now.
+    ended.swap(m_endNext);
     for (const PointerInput& p : Input::framePointers()) {
         auto it = std::find_if(m_held.begin(), m_held.end(), [&](const Held& h) { return h.id == p.finger; });
         switch (p.phase) {
@@ -27,6 +30,15 @@ void TouchTracker::update() {
                     ended.push_back(p.finger);
                 }
                 break;
+        }
+    }
+    // Down and up in the same frame: down this frame, up the next, so that it counts as a tap.
+    for (int id : began) {
+        auto e = std::find(ended.begin(), ended.end(), id);
+        const bool wasHeld = std::any_of(before.begin(), before.end(), [&](const Held& b) { return b.id == id; });
+        if (e != ended.end() && !wasHeld) {
+            ended.erase(e);
+            m_endNext.push_back(id);
         }
     }
     m_touches.clear();

@@ -33,6 +33,7 @@ private:
     };
     std::vector<Held> m_held;  // in the order the fingers came down
     std::vector<Touch> m_touches;
+    std::vector<int> m_endNext;  // fingers that came down and lifted in the last frame
 };
 
 }  // namespace zentle

@@ -156,6 +156,26 @@ TEST_F(ColoringScene, BucketFillsTheRegionUnderATapAndADragFillsNothing) {
     EXPECT_EQ(canvas->pixelAt(500, 705).a, 0);
 }
 
+// A quick click or a touchpad tap brings the press and the lift in the same frame: it is a tap
+// all the same.
+TEST_F(ColoringScene, APressAndALiftInOneFrameAreATap) {
+    enterWithRing();
+    plainBucket();
+    auto click = [&](Vec2 p) {
+        Input::pushPointer({0, PointerPhase::Down, p});
+        Input::pushPointer({0, PointerPhase::Up, p});
+        step();
+        step();
+        step();
+    };
+    click(screenOf(500, 500));
+    EXPECT_EQ(canvas->pixelAt(500, 500), swatchBytes(swatch(1)));
+    EXPECT_EQ(canvas->pixelAt(100, 100).a, 0);
+    tap(std::string(kTools) + "Pencil");
+    click(screenOf(100, 100));
+    EXPECT_EQ(canvas->pixelAt(100, 100), swatchBytes(swatch(1)));  // a dot
+}
+
 TEST_F(ColoringScene, UndoRedoAndClearThroughTheButtons) {
     enterWithRing();
     Image* undo = manager->undoButton.get();
