@@ -226,10 +226,12 @@ def scene():
         obj("DontAskText", rect(90, -300, 480, 80), [text("Don't show again", 38, INK, "MiddleLeft")]),
         label_button("Start", 0, -460, 420, 140, "Art/UI/button_green", "Let's go!", "hideTutorial"),
     ])], active=False)
-    # The tip sits in the strip between the icon bar and the picture: it hides nothing to paint.
+    # The tip speaks from just above the palette, its tail on the swatch the hand points at (the
+    # book moves the bubble along the palette and the tail under the swatch).
     color_tutorial = obj("ColorTutorial", rect(0, 0, 1080, 1920), [], [
-        obj("Bubble", rect(0, 527, 900, 64), [image("Art/UI/pill")],
-            [obj("Text", rect(0, 2, 880, 56), [text("Tap it again to mix your very own colour!", 31)])]),
+        obj("Bubble", rect(0, -628, 640, 140), [image("Coloring/UI/tip_bubble")],
+            [obj("Text", rect(0, 3, 600, 116), [text("Tap it again to mix\nyour very own colour!", 38)])]),
+        obj("Tail", rect(0, -718, 60, 44), [image("Coloring/UI/tip_tail")]),
     ], active=False)
     hand = obj("Hand", rect(0, -880, 150, 150), [image("Art/Icons/hand")], active=False)
     toast = obj("Toast", rect(0, -330, 760, 120), [image("Art/UI/pill"), {"type": "CanvasGroup", "alpha": 0,
@@ -246,6 +248,7 @@ def scene():
                "meshDrawingCanvas": "DrawingCanvas", "colorPalletePanel": "Canvas/ColorShade",
                "confirmationPanel": "Canvas/ConfirmShade", "leavePanel": "Canvas/LeaveShade",
                "colorTutorial": "Canvas/ColorTutorial", "hand": "Canvas/Hand", "tutorial": "Canvas/Tutorial",
+               "tipBubble": "Canvas/ColorTutorial/Bubble", "tipTail": "Canvas/ColorTutorial/Tail",
                "checkMark": "Canvas/Header/Done",
                "currentColor": "Canvas/ColorShade/ColorPanel/Now",
                "perviousColor": "Canvas/ColorShade/ColorPanel/Before",

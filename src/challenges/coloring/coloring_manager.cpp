@@ -525,6 +525,7 @@ bool ColoringManager::panelOpen() const {
 void ColoringManager::showColorSelectionTutorail() {
     openPanelAction();
     setActive(colorTutorial.get(), true);
+    placeTip();
     if (Object* h = hand.get(); h && colors) {
         if (Object* s = colors->child(static_cast<size_t>(colorIdentifier))) {
             Vec3 p = h->position();
@@ -534,6 +535,24 @@ void ColoringManager::showColorSelectionTutorail() {
         tween::scale(h, Vec3{1.1f, 1.1f, h->localScale().z}, 0.8f).ease("easeInBounce").loop(LoopType::PingPong);
     }
     setSwatchButtonsInteractable(false, colorIdentifier);
+}
+
+// The bubble speaks from above the swatch: its tail right over it, the bubble as close to it as
+// the screen's edges allow.
+void ColoringManager::placeTip() {
+    Object* s = colors ? colors->child(static_cast<size_t>(colorIdentifier)) : nullptr;
+    if (!s) return;
+    const float x = s->position().x;
+    if (Object* tail = tipTail.get()) tail->setPosition({x, tail->position().y, 0});
+    Object* bubble = tipBubble.get();
+    Object* area = colorTutorial.get();
+    if (!bubble || !area) return;
+    Vec3 screen[4], own[4];
+    area->ensureRect().worldCorners(screen);
+    bubble->ensureRect().worldCorners(own);
+    const float half = (own[2].x - own[0].x) / 2, margin = 20;
+    const float lo = screen[0].x + half + margin, hi = screen[2].x - half - margin;
+    bubble->setPosition({lo <= hi ? std::clamp(x, lo, hi) : (lo + hi) / 2, bubble->position().y, 0});
 }
 
 void ColoringManager::hideColorSelectionTutorial() {
@@ -765,6 +784,8 @@ void ColoringManager::bind(Binder<ColoringManager>& b) {
         .field("leavePanel", &ColoringManager::leavePanel)
         .field("colorTutorial", &ColoringManager::colorTutorial)
         .field("hand", &ColoringManager::hand)
+        .field("tipBubble", &ColoringManager::tipBubble)
+        .field("tipTail", &ColoringManager::tipTail)
         .field("tutorial", &ColoringManager::tutorial)
         .field("checkMark", &ColoringManager::checkMark)
         .field("currentColor", &ColoringManager::currentColor)

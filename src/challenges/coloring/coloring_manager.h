@@ -51,6 +51,8 @@ public:
     Ref<Transform> meshDrawingCanvas;
     Ref<Transform> colorPalletePanel, confirmationPanel, leavePanel;
     Ref<Transform> colorTutorial, hand, tutorial;
+    /// The colour tip's bubble and its tail: the tail goes under the swatch, the bubble along.
+    Ref<Transform> tipBubble, tipTail;
     Ref<Button> checkMark;
     Ref<Image> currentColor, perviousColor, ColorPalleteColor;
     Ref<Transform> topIconList, bottomIconList, slider, back_Panel_Button;
@@ -155,6 +157,7 @@ private:
     void buy(int tool);
     void markActiveFill();
     void setSwatchButtonsInteractable(bool on, int except);
+    void placeTip();
     Routine animateFillMenu(bool open);
     RoutineHandle m_fillMenu;
     bool m_fillMenuRunning = false;

@@ -687,6 +687,36 @@ TEST_F(ColoringScene, NothingPaintsWhileTheColourTipShows) {
     EXPECT_EQ(canvas->pixelAt(250, 900), swatchBytes(swatch(3)));
 }
 
+// The tip speaks from beside the swatch the hand points at: its tail just over the swatch, the
+// bubble above it and wholly on the screen, near the screen's edge too.
+TEST_F(ColoringScene, TheColourTipSpeaksFromBesideItsSwatch) {
+    for (const int k : {2, 5}) {
+        SCOPED_TRACE(k);
+        Prefs::setInt("tutorial", 1);
+        Prefs::setInt("color_tutorial", 0);
+        enter();
+        tap(swatch(k));
+        ASSERT_TRUE(at("Canvas/ColorTutorial")->activeSelf());
+        Vec3 sw[4], bubble[4], tail[4], screen[4];
+        swatch(k)->ensureRect().worldCorners(sw);
+        at("Canvas/ColorTutorial/Bubble")->ensureRect().worldCorners(bubble);
+        at("Canvas/ColorTutorial/Tail")->ensureRect().worldCorners(tail);
+        at("Canvas/ColorTutorial")->ensureRect().worldCorners(screen);
+        const float swatchX = (sw[0].x + sw[2].x) / 2;
+        EXPECT_NEAR((tail[0].x + tail[2].x) / 2, swatchX, 1.f);
+        EXPECT_GE(tail[0].y, sw[2].y - 20) << "the tail reaches into the swatch";
+        EXPECT_LT(tail[0].y, sw[2].y + 40) << "the tail stops short of the swatch";
+        EXPECT_LT(bubble[0].y, tail[2].y) << "the tail hangs from the bubble";
+        EXPECT_GT(bubble[2].y, tail[2].y);
+        EXPECT_LT(bubble[0].x, swatchX);
+        EXPECT_GT(bubble[2].x, swatchX);
+        EXPECT_GE(bubble[0].x, screen[0].x);
+        EXPECT_LE(bubble[2].x, screen[2].x);
+        tap(swatch(k));  // the tip is done; the colour panel
+        tap("Canvas/ColorShade/ColorPanel/Cancel");
+    }
+}
+
 TEST_F(ColoringScene, DoneLeadsToTheResultScreenAndItsHomeButtonHome) {
     enterWithRing();
     EXPECT_FALSE(manager->checkMark->interactable);
