@@ -215,6 +215,12 @@ TEST_P(RunnerCloseTest, ContinueShowsTheResultFailedBelowTheBest) {
     EXPECT_EQ(effect->isGameOver, c.failed);
     EXPECT_EQ(resultTitle(), c.title);
     EXPECT_EQ(Prefs::getInt("Coins", 0), c.failed ? 10 : 15);
+    // The coins of a record run show on the runner's counter, in sight over the result screen.
+    EXPECT_EQ(at("Canvas/Hud/CoinCounter/Pill/Amount")->get<Text>()->text, c.failed ? "10" : "15");
+    Object* reward = at("Canvas/Hud/CoinCounter/Reward");
+    EXPECT_EQ(reward->activeSelf(), !c.failed);
+    run(2.5);
+    EXPECT_FALSE(reward->activeSelf()) << "the +5 has risen into the counter and gone";
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, RunnerCloseTest,
