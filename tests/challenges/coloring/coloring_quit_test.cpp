@@ -81,11 +81,15 @@ TEST_F(ColoringQuit, LeaveThenCloseKeepsOneCopy) {
     EXPECT_EQ(filesIn(m_dir / "Coloring" / "Works").size(), 1u);
 }
 
-// The real game, headless: the picture is filled, then SIGTERM arrives while the script waits.
-TEST(ColoringQuitSignal, SigtermMidPictureKeepsThePicture) {
+// The real game, headless: the picture is filled, then SIGTERM (or SIGHUP, a closed terminal)
+// arrives while the script waits.
+class ColoringQuitSignal : public ::testing::TestWithParam<int> {};
+
+TEST_P(ColoringQuitSignal, AQuitSignalMidPictureKeepsThePicture) {
+    const int signal = GetParam();
     const fs::path game = fs::path(ZENTLE_BINARY_DIR) / "zentle";
     ASSERT_TRUE(fs::exists(game)) << game;
-    const fs::path dir = testFolder("zentle_coloring_sigterm_");
+    const fs::path dir = testFolder("zentle_coloring_signal_" + std::to_string(signal) + "_");
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path script = dir / "picture.txt";
@@ -120,7 +124,7 @@ TEST(ColoringQuitSignal, SigtermMidPictureKeepsThePicture) {
     }
     if (!painted) kill(pid, SIGKILL);
     ASSERT_TRUE(painted) << "the script never reached the filled picture";
-    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    ASSERT_EQ(kill(pid, signal), 0);
     int status = 0;
     pid_t done = 0;
     for (int i = 0; i < 600 && done == 0; ++i) {
@@ -130,7 +134,7 @@ TEST(ColoringQuitSignal, SigtermMidPictureKeepsThePicture) {
     if (done == 0) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
-        FAIL() << "the game did not close on SIGTERM";
+        FAIL() << "the game did not close on the signal";
     }
     ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal: the close path did not run";
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -148,6 +152,9 @@ TEST(ColoringQuitSignal, SigtermMidPictureKeepsThePicture) {
     for (const auto& f : filesIn(profile / "Coloring" / "Works")) EXPECT_NE(f.extension(), ".tmp");
     fs::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, ColoringQuitSignal, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) { return info.param == SIGTERM ? "SIGTERM" : "SIGHUP"; });
 
 }  // namespace
 }  // namespace zentle::testing
