@@ -151,15 +151,17 @@ def scene():
         obj("Done", rect(440, 852, 150, 150), [image("Art/UI/round_mint", hit=True), button("done", interactable=False)],
             [obj("Icon", rect(0, 6, 90, 90), [image("Art/Icons/tick")])], scale=[0, 0, 1]),
     ])
-    fill_menu = obj("FillTypes", rect(0, -520, 150, 420, pivot=(0.5, 0)), [image("Coloring/UI/bar")], [
-        round_button("Plain", 0, -140, 112, "Coloring/UI/fill_plain", "Art/UI/square", ("SelectBucket", 0), "toggleFloodFillTypesMenu",
-                     icon_name="Dot", icon_color="#FFFFFF00"),
-        round_button("Crayon", 0, 0, 112, "Coloring/UI/fill_crayon", "Art/UI/square", ("SelectBucket", 1), "toggleFloodFillTypesMenu",
-                     icon_name="Dot", icon_color="#FFFFFF00"),
-        round_button("Glitter", 0, 140, 112, "Coloring/UI/fill_glitter", "Art/UI/square", ("SelectBucket", 2), "toggleFloodFillTypesMenu",
-                     icon_name="Dot", icon_color="#FFFFFF00"),
-    ], scale=[1, 0, 1])
-    # Choosing a texture folds the menu away again, off the picture.
+    def fill_button(name, texture):
+        # Child 0: the lock mark (the glitter fill is bought with the glitter brush); child 1: the
+        # ring that marks the active fill.
+        lock = obj("Lock", rect(36, 38, 56, 56), [image("Coloring/UI/lock_badge")], active=name in LOCKED)
+        ring = obj("Chosen", rect(0, 0, 132, 132), [image("Coloring/UI/fill_chosen")], active=False)
+        return obj(name, rect(0, 0, 112, 112), [image("Coloring/UI/fill_" + name.lower(), hit=True),
+                                                button(("SelectBucket", texture))], [lock, ring])
+
+    fill_menu = obj("FillTypes", rect(0, -520, 150, 420, pivot=(0.5, 0)), [image("Coloring/UI/bar")],
+                    [fill_button("Plain", 0), fill_button("Crayon", 1), fill_button("Glitter", 2)], scale=[1, 0, 1])
+    # Choosing a texture folds the menu away again, off the picture (SelectBucket does it).
     # The fill menu's children sit in the menu's own frame: its pivot is at the bottom.
     for i, c in enumerate(fill_menu["children"]):
         c["rect"]["pos"] = [0, -140 + 140 * i]
@@ -224,10 +226,12 @@ def scene():
         obj("DontAskText", rect(90, -300, 480, 80), [text("Don't show again", 38, INK, "MiddleLeft")]),
         label_button("Start", 0, -460, 420, 140, "Art/UI/button_green", "Let's go!", "hideTutorial"),
     ])], active=False)
-    # The tip sits in the strip between the icon bar and the picture: it hides nothing to paint.
+    # The tip speaks from just above the palette, its tail on the swatch the hand points at (the
+    # book moves the bubble along the palette and the tail under the swatch).
     color_tutorial = obj("ColorTutorial", rect(0, 0, 1080, 1920), [], [
-        obj("Bubble", rect(0, 527, 900, 64), [image("Art/UI/pill")],
-            [obj("Text", rect(0, 2, 880, 56), [text("Tap it again to mix your very own colour!", 31)])]),
+        obj("Bubble", rect(0, -628, 640, 140), [image("Coloring/UI/tip_bubble")],
+            [obj("Text", rect(0, 3, 600, 116), [text("Tap it again to mix\nyour very own colour!", 38)])]),
+        obj("Tail", rect(0, -718, 60, 44), [image("Coloring/UI/tip_tail")]),
     ], active=False)
     hand = obj("Hand", rect(0, -880, 150, 150), [image("Art/Icons/hand")], active=False)
     toast = obj("Toast", rect(0, -330, 760, 120), [image("Art/UI/pill"), {"type": "CanvasGroup", "alpha": 0,
@@ -244,6 +248,7 @@ def scene():
                "meshDrawingCanvas": "DrawingCanvas", "colorPalletePanel": "Canvas/ColorShade",
                "confirmationPanel": "Canvas/ConfirmShade", "leavePanel": "Canvas/LeaveShade",
                "colorTutorial": "Canvas/ColorTutorial", "hand": "Canvas/Hand", "tutorial": "Canvas/Tutorial",
+               "tipBubble": "Canvas/ColorTutorial/Bubble", "tipTail": "Canvas/ColorTutorial/Tail",
                "checkMark": "Canvas/Header/Done",
                "currentColor": "Canvas/ColorShade/ColorPanel/Now",
                "perviousColor": "Canvas/ColorShade/ColorPanel/Before",

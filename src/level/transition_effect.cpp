@@ -95,7 +95,8 @@ void TransitionEffect::onComplete() {
     if (SoundsManager* s = SoundsManager::controller.get()) s->sound_set();
     if (SkipBtn) SkipBtn->setActive(false);
 
-    // The show: the dimming fades in, then _LevelScaleAnim brings in the title, stars and buttons.
+    // The show: the dimming fades in on the empty card, then _LevelScaleAnim brings in the title,
+    // the stars with the greeting and the picture, and the buttons, Restart among them.
     setPanel(1, true);
     if (RestartBtn) RestartBtn->setActive(true);
     _FadeEffect(0);

@@ -19,6 +19,9 @@ void TransitionEffect::SetProperties() {
     }
     if (HomeBtn) HomeBtn->setLocalScale(zero);
     if (NextBtn) NextBtn->setLocalScale(zero);
+    // The greeting and Restart come in with the rest of the show, never on an empty card.
+    if (RestartBtn) RestartBtn->setLocalScale(zero);
+    if (greetingText) greetingText->object().setLocalScale(zero);
     if (emoji) {
         tween::stopAll(&emoji->object());
         if (emojiPos) {
@@ -42,6 +45,8 @@ void TransitionEffect::stopShowSequence() {
     if (LevelObj) tween::stopAll(LevelObj.get());
     if (HomeBtn) tween::stopAll(HomeBtn.get());
     if (NextBtn) tween::stopAll(NextBtn.get());
+    if (RestartBtn) tween::stopAll(RestartBtn.get());
+    if (greetingText) tween::stopAll(&greetingText->object());
     for (Object* star : childrenOf(Stars)) tween::stopAll(star);
     if (emoji) tween::stopAll(&emoji->object());
 }
@@ -71,7 +76,8 @@ void TransitionEffect::starAnim() {
         tween::scale(star, Vec3(1, 1, 1), 0.25f).delay(0.5f + 0.5f * float(i)).ease("easeOutElastic").onStart(this, "StarSound");
         ++i;
     }
-    // The picture comes in with the stars.
+    // The greeting comes in with the first star, the picture with the stars.
+    if (greetingText) tween::scale(&greetingText->object(), Vec3(1, 1, 1), 0.6f).delay(0.5f).ease("easeOutBack");
     if (!emoji) return;
     Object* pic = &emoji->object();
     if (emojiPos) pic->setPosition(emojiPos->position());
@@ -96,6 +102,7 @@ void TransitionEffect::emojiAnimation() {
 
 void TransitionEffect::_ButtonAnim() {
     if (HomeBtn) tween::scale(HomeBtn.get(), Vec3(1, 1, 1), 1.f).delay(0.5f).ease("easeOutElastic");
+    if (RestartBtn) tween::scale(RestartBtn.get(), Vec3(1, 1, 1), 1.f).delay(0.625f).ease("easeOutElastic");
     if (NextBtn) tween::scale(NextBtn.get(), Vec3(1, 1, 1), 1.f).delay(0.75f).ease("easeOutElastic");
 }
 

@@ -12,6 +12,9 @@
 //              in the engine's per-frame lists.
 //   OnDisable  when it stops being enabled-and-active, and before OnDestroy.
 //   OnDestroy  when the object or component is destroyed (at the end of the frame of the request).
+//   OnApplicationQuit  once, when the game closes (every way out: the window closed, a quit signal,
+//              the end of a headless script), on every enabled component of an active object,
+//              before any scene is torn down; what must outlive the run is written here.
 #include <string>
 
 #include "platform/handle.h"
@@ -49,6 +52,7 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
 
     // Physics callbacks, called after the physics step on every component of the object.
     virtual void OnTriggerEnter2D(Collider2D*) {}

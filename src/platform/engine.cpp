@@ -49,6 +49,26 @@ Engine::~Engine() {
     g_current = m_previous;
 }
 
+void Engine::applicationQuit() {
+    if (m_quitNotified) return;
+    m_quitNotified = true;
+    // Handles, taken first: a component's quit work may change the tree.
+    std::vector<Handle<Component>> targets;
+    std::vector<Object*> stack;
+    for (auto& s : m_scenes)
+        for (auto& r : s->rootStorage()) stack.push_back(r.get());
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy()) continue;
+        for (auto& c : o->components())
+            if (c->enabled() && !c->isDestroyed()) targets.emplace_back(c.get());
+        for (Object* child : o->children()) stack.push_back(child);
+    }
+    for (Handle<Component>& h : targets)
+        if (Component* c = h.get()) c->OnApplicationQuit();
+}
+
 Engine& Engine::get() { return *g_current; }
 Engine* Engine::current() { return g_current; }
 

@@ -39,6 +39,9 @@ public:
     void run(double seconds, double dt = 1.0 / 60.0);
     void requestQuit() { m_quit = true; }
     bool quitRequested() const { return m_quit; }
+    /// The game is closing: OnApplicationQuit on every enabled component of an active object in
+    /// every loaded scene, once per engine (the app's close path calls it before the teardown).
+    void applicationQuit();
 
     template <class S> S& system();
     template <class S> S* findSystem();
@@ -120,6 +123,7 @@ private:
     int m_nextListener = 1;
     double m_fixedAccumulator = 0;
     bool m_quit = false;
+    bool m_quitNotified = false;
     bool m_inFrame = false;
     Engine* m_previous = nullptr;
     struct TagAnswer { Handle<Object> object; uint64_t stamp; };

@@ -15,6 +15,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "runner/player.h"
+#include "state/global_values.h"
 
 namespace zentle {
 namespace {
@@ -50,6 +51,10 @@ void AroundTheWorld::Awake() {
 }
 
 void AroundTheWorld::Start() {
+    if (!AvailableCoins && CoinCounter)
+        if (Object* pill = CoinCounter->child(0))
+            if (Object* amount = pill->child(0)) AvailableCoins.reset(amount->get<Text>());
+    refreshCoins();
     anim.reset(get<Animator>());
     GameStart = false;
     if (bestScore) bestScore->text = padded(BestScoreATW());
@@ -70,9 +75,12 @@ void AroundTheWorld::Gameloaded() {
 // obstacle is coming up. The clock counts fixed steps of a float length, so it never lands on a
 // mark exactly: the mark counts as reached by the first step at or past it.
 void AroundTheWorld::Update() {
-    // The back key does what the home button does.
+    // The back key does what the home button does; while the second-chance video plays it closes
+    // the video instead, as a phone's back does: closed early, it grants nothing, and the player
+    // stays on the game-over panel.
     if (Input::backPressed()) {
-        Back();
+        if (Ads& ads = Ads::get(); ads.isShowing()) ads.closeEarly();
+        else Back();
         return;
     }
     // Marks passed while no run is going (the prompt after a second chance) are used up too, so a
@@ -169,7 +177,40 @@ void AroundTheWorld::closeGameOVerpanel() {
     }
     // A run that scored nothing is never a success, even while the best is still 0.
     t->isGameOver = Score <= 0 || Score < BestScoreATW();
+    const bool record = !t->isGameOver;
     t->EffectType("OnComplete");
+    // The result screen pays a record run; the counter shows it at once, as after a level.
+    refreshCoins();
+    if (record) showReward();
+}
+
+void AroundTheWorld::refreshCoins() {
+    if (AvailableCoins) AvailableCoins->text = std::to_string(GlobalValues::Coins());
+}
+
+void AroundTheWorld::showReward() {
+    if (!CoinCounter) return;
+    Object* counter = CoinCounter.get();
+    counter->setLocalScale(Vec3{1, 1, 1});
+    tween::punchScale(counter, Vec3{0.3f, 0.3f, 0}, 0.6f);
+    Object* reward = counter->find("Reward");
+    if (!reward) return;
+    tween::stopAll(reward);
+    RectTransform& r = reward->ensureRect();
+    const Vec2 rest{r.anchoredPosition().x, -90};
+    r.setAnchoredPosition(rest);
+    reward->setActive(true);
+    RewardFade(1);
+    tween::moveY(reward, reward->position().y + 60, 1.2f).ease("easeOutCubic");
+    tween::value(reward, 1, 0, 0.6f).delay(0.8f).ease("linear").onUpdate(this, "RewardFade");
+}
+
+void AroundTheWorld::RewardFade(float amount) {
+    if (!CoinCounter) return;
+    Object* reward = CoinCounter->find("Reward");
+    if (!reward) return;
+    if (Text* label = reward->get<Text>()) label->color.a = amount;
+    if (amount <= 0) reward->setActive(false);
 }
 
 void AroundTheWorld::Back() {
@@ -194,6 +235,8 @@ void AroundTheWorld::bind(Binder<AroundTheWorld>& b) {
         .field("GameOverPnl", &AroundTheWorld::GameOverPnl)
         .field("TapToPlayObj", &AroundTheWorld::TapToPlayObj)
         .field("animationController", &AroundTheWorld::animationController)
+        .field("CoinCounter", &AroundTheWorld::CoinCounter)
+        .field("AvailableCoins", &AroundTheWorld::AvailableCoins)
         .op("Gameloaded", &AroundTheWorld::Gameloaded)
         .op("IncreaseScore", &AroundTheWorld::IncreaseScore)
         .op("GameOver", &AroundTheWorld::GameOver)
@@ -203,7 +246,8 @@ void AroundTheWorld::bind(Binder<AroundTheWorld>& b) {
         .op("WatchAd", &AroundTheWorld::WatchAd)
         .op("RewardEarned", &AroundTheWorld::RewardEarned)
         .op("FadeAnim", &AroundTheWorld::FadeAnim)
-        .op("Deactive_Pnl", &AroundTheWorld::Deactive_Pnl);
+        .op("Deactive_Pnl", &AroundTheWorld::Deactive_Pnl)
+        .op("RewardFade", &AroundTheWorld::RewardFade);
 }
 
 ZENTLE_COMPONENT(AroundTheWorld)

@@ -26,6 +26,10 @@ public:
     Ref<Object> GameOverPnl;  // its image is the full-screen black veil
     Ref<Object> TapToPlayObj;
     Ref<Animator> animationController;  // the panel's child 0
+    /// The coin display (child 0's child 0 is its amount); its child "Reward" shows the coins a
+    /// record run earns on the result screen.
+    Ref<Transform> CoinCounter;
+    Ref<Text> AvailableCoins;
 
     /// Stored best score ("BestScoreATW").
     static int BestScoreATW();
@@ -43,6 +47,10 @@ public:
     void RewardEarned(bool isdone);
     void FadeAnim(float amount);
     void Deactive_Pnl();
+    void refreshCoins();
+    /// The record run's coins come in on the counter: it pops and "+5" rises into it.
+    void showReward();
+    void RewardFade(float amount);
 
     void Awake() override;
     void Start() override;

@@ -46,6 +46,7 @@ const char* coinLabel(const std::string& scene) {
     if (scene == "Make_Up") return "Canvas/UI/Coins/Amount";
     if (scene == "Dress_Up") return "Canvas/UI/Coins/#0/#0";
     if (scene == "Coloring") return "Canvas/Header/CoinCounter/#0/#0";
+    if (scene == "Runner") return "Canvas/Hud/CoinCounter/#0/#0";
     return nullptr;
 }
 

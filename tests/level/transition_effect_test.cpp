@@ -148,6 +148,9 @@ TEST_F(TransitionEffectTest, ShowRunsInItsOrderAndTiming) {
     runTo(0.5);
     EXPECT_NEAR(effect->CompletionPnl->color.a, 0.25f, 0.03f);
     EXPECT_EQ(scaleOf(title()), 0.f);
+    // Nothing shows on the empty card before the title: the greeting and Restart come in the show.
+    EXPECT_EQ(scaleOf(&effect->greetingText->object()), 0.f);
+    EXPECT_EQ(scaleOf(effect->RestartBtn.get()), 0.f);
     runTo(1.2);  // the fade is done; the title waits out its delay
     EXPECT_NEAR(effect->CompletionPnl->color.a, 0.5f, 0.001f);
     EXPECT_EQ(scaleOf(title()), 0.f);
@@ -169,9 +172,12 @@ TEST_F(TransitionEffectTest, ShowRunsInItsOrderAndTiming) {
     EXPECT_EQ(scaleOf(effect->HomeBtn.get()), 0.f);
     runTo(2.6);
     EXPECT_GT(scaleOf(effect->HomeBtn.get()), 0.f);
+    EXPECT_GT(scaleOf(&effect->greetingText->object()), 0.f);  // with the first star
+    EXPECT_EQ(scaleOf(effect->RestartBtn.get()), 0.f);
     EXPECT_EQ(scaleOf(effect->NextBtn.get()), 0.f);
     runTo(2.85);
     EXPECT_GT(scaleOf(effect->NextBtn.get()), 0.f);
+    EXPECT_GT(scaleOf(effect->RestartBtn.get()), 0.f);
     EXPECT_GT(scaleOf(stars()[1]), 0.f);
     EXPECT_EQ(scaleOf(stars()[2]), 0.f);
     EXPECT_EQ(starPlays(), 2);
@@ -190,6 +196,8 @@ TEST_F(TransitionEffectTest, ShowRunsInItsOrderAndTiming) {
     EXPECT_NEAR(scaleOf(effect->HomeBtn.get()), 1.f, 0.01f);
     EXPECT_NEAR(scaleOf(effect->NextBtn.get()), 1.f, 0.01f);
     EXPECT_TRUE(effect->RestartBtn->activeSelf());
+    EXPECT_NEAR(scaleOf(effect->RestartBtn.get()), 1.f, 0.01f);
+    EXPECT_NEAR(scaleOf(&effect->greetingText->object()), 1.f, 0.01f);
     EXPECT_NEAR(effect->EmojiCanvas->alpha, 1.f, 0.001f);
     EXPECT_NEAR(scaleOf(picture()), 1.5f, 0.02f);
     EXPECT_EQ(starPlays(), 3);

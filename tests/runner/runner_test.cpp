@@ -215,6 +215,12 @@ TEST_P(RunnerCloseTest, ContinueShowsTheResultFailedBelowTheBest) {
     EXPECT_EQ(effect->isGameOver, c.failed);
     EXPECT_EQ(resultTitle(), c.title);
     EXPECT_EQ(Prefs::getInt("Coins", 0), c.failed ? 10 : 15);
+    // The coins of a record run show on the runner's counter, in sight over the result screen.
+    EXPECT_EQ(at("Canvas/Hud/CoinCounter/Pill/Amount")->get<Text>()->text, c.failed ? "10" : "15");
+    Object* reward = at("Canvas/Hud/CoinCounter/Reward");
+    EXPECT_EQ(reward->activeSelf(), !c.failed);
+    run(2.5);
+    EXPECT_FALSE(reward->activeSelf()) << "the +5 has risen into the counter and gone";
 }
 
 INSTANTIATE_TEST_SUITE_P(Results, RunnerCloseTest,
@@ -317,16 +323,36 @@ TEST_F(RunnerTest, SecondChanceFallsBackToTheRewardedInterstitial) {
     EXPECT_EQ(Ads::get().kind(), AdKind::RewardedInterstitial);
 }
 
+// Closed early by the video itself or by the back key (a phone's back closes a full-screen video
+// first): no reward, and the player stays on the game-over panel with the score kept.
 TEST_F(RunnerTest, AVideoClosedEarlyGrantsNothing) {
-    enterRunner();
-    crashToPanel();
-    run(2);
-    tap("Canvas/GameOverPnl/Card/SecondChance");
-    Ads::get().closeEarly();
-    run(1.5);
-    EXPECT_TRUE(panel()->activeSelf());
-    EXPECT_NEAR(veil(), 0.75f, 1e-4);
-    EXPECT_FALSE(at("Canvas/TapToPlay")->activeSelf());
+    for (const bool byBack : {false, true}) {
+        SCOPED_TRACE(byBack ? "the back key" : "the video");
+        enterRunner();
+        crashToPanel();
+        gm->Score = 7;
+        run(2);
+        tap("Canvas/GameOverPnl/Card/SecondChance");
+        ASSERT_TRUE(Ads::get().isShowing());
+        if (byBack) {
+            Input::pushKey("back");
+            engine.step(kFrame);
+        } else {
+            Ads::get().closeEarly();
+        }
+        EXPECT_FALSE(Ads::get().isShowing());
+        run(1.5);
+        EXPECT_EQ(SceneManager::activeSceneName(), "Runner");
+        EXPECT_TRUE(panel()->activeSelf());
+        EXPECT_NEAR(veil(), 0.75f, 1e-4);
+        EXPECT_FALSE(at("Canvas/TapToPlay")->activeSelf());
+        EXPECT_EQ(gm->Score, 7);
+        // The panel still works: Continue shows the result.
+        tap("Canvas/GameOverPnl/Card/Continue");
+        EXPECT_FALSE(panel()->activeSelf());
+        EXPECT_EQ(resultTitle(), "Level Complete");
+        effect->ResetValue();
+    }
 }
 
 TEST_F(RunnerTest, WorldSpeedChangesOnlyAtTwoSecondMarksAndNeverNearAnObstacle) {

@@ -153,6 +153,15 @@ void ColoringManager::paletteSetup() {
         if (parseColorText(stored, c)) setSwatchColor(k, c);
         else Log::line("UserColor" + std::to_string(k) + ": \"" + stored + "\" is not red,green,blue; the swatch keeps its colour");
     }
+    // What the player bought on earlier visits stays open.
+    const int tools = brushes ? static_cast<int>(brushes->childCount()) : 0;
+    for (int t = 0; t < tools; ++t)
+        if (Prefs::getInt(purchaseKey(t), 0) == 1) openPurchase(t);
+    // The bucket never starts with a fill the player has not bought.
+    if (FloodFillTypesMenu)
+        if (Object* f = FloodFillTypesMenu->child(static_cast<size_t>(std::max(0, selectedBucket))); f && isLocked(f))
+            selectedBucket = 0;
+    markActiveFill();
     if (brushes) highlightBrush(brushes->child(static_cast<size_t>(brushIdentifier)));
     if (colors)
         if (Object* s = colors->child(static_cast<size_t>(colorIdentifier))) s->setLocalScale({kChosenScale, kChosenScale, 1});
@@ -219,7 +228,40 @@ void ColoringManager::brushSelection(int texture) {
     if (locked) {
         GlobalValues::Coins(GlobalValues::Coins() - GlobalValues::Purchasing_price);
         refreshCoins();
-        lock->setActive(false);
+        buy(b->siblingIndex());
+    }
+}
+
+bool ColoringManager::isLocked(const Object* button) {
+    const Object* lock = button ? button->child(0) : nullptr;
+    return lock && lock->activeSelf();
+}
+
+std::string ColoringManager::purchaseKey(int tool) { return "ColoringTool" + std::to_string(tool); }
+
+// A brush and the fill of the same texture (tools 0 .. 2, fill textures 0 .. 2) are one purchase:
+// buying either opens both, now and on every later visit.
+void ColoringManager::openPurchase(int tool) {
+    if (brushes)
+        if (Object* b = brushes->child(static_cast<size_t>(tool)))
+            if (Object* lock = b->child(0)) lock->setActive(false);
+    if (FloodFillTypesMenu && tool <= 2)
+        if (Object* f = FloodFillTypesMenu->child(static_cast<size_t>(tool)); f && f->get<Button>())
+            if (Object* lock = f->child(0)) lock->setActive(false);
+}
+
+void ColoringManager::buy(int tool) {
+    openPurchase(tool);
+    Prefs::setInt(purchaseKey(tool), 1);
+}
+
+void ColoringManager::markActiveFill() {
+    if (!FloodFillTypesMenu) return;
+    for (Object* o : FloodFillTypesMenu->children()) {
+        if (!o->get<Button>()) continue;
+        const bool active = o->siblingIndex() == selectedBucket;
+        o->setLocalScale(active ? Vec3{1.15f, 1.15f, 1} : Vec3{1, 1, 1});
+        if (Object* ring = o->child(1)) ring->setActive(active);
     }
 }
 
@@ -233,10 +275,18 @@ void ColoringManager::showPalette(bool swatches, bool frame, bool stickersOn, bo
 }
 
 void ColoringManager::SelectBucket(int texture) {
-    if (Object* b = pressed(); b && FloodFillTypesMenu && b->isChildOf(FloodFillTypesMenu.get())) {
+    if (Object* b = pressed(); b && FloodFillTypesMenu && b->parent() == FloodFillTypesMenu.get()) {
+        // A locked fill is bought with coins, as its brush is; with too few nothing changes and
+        // the menu stays open.
+        if (isLocked(b)) {
+            if (GlobalValues::Coins() < GlobalValues::Purchasing_price) return;
+            GlobalValues::Coins(GlobalValues::Coins() - GlobalValues::Purchasing_price);
+            refreshCoins();
+            buy(texture);
+        }
         selectedBucket = texture;  // the fill tool remembers its texture
-        for (Object* o : FloodFillTypesMenu->children())
-            if (o->get<Button>()) o->setLocalScale(o == b ? Vec3{1.15f, 1.15f, 1} : Vec3{1, 1, 1});
+        markActiveFill();
+        if (FloodFillTypesMenu->localScale().y != 0.f) toggleFloodFillTypesMenu();  // folds away, off the picture
     }
     showPalette(true, true, false, false);
     Pigmora* c = canvas();
@@ -464,10 +514,18 @@ void ColoringManager::setSwatchButtonsInteractable(bool on, int except) {
         if (auto* sr = palette->get<ScrollRect>()) sr->setEnabled(on);
 }
 
-// The tip only points at the swatch: it covers nothing of the picture and every tool keeps
-// working under it; only the other swatches wait until the player has tapped this one again.
+bool ColoringManager::panelOpen() const {
+    for (const Ref<Transform>* p : {&colorTutorial, &tutorial, &colorPalletePanel, &confirmationPanel, &leavePanel})
+        if (*p && (*p)->activeSelf()) return true;
+    return false;
+}
+
+// The tip is a panel: painting waits, and the other swatches too, until the player has tapped
+// this swatch again.
 void ColoringManager::showColorSelectionTutorail() {
+    openPanelAction();
     setActive(colorTutorial.get(), true);
+    placeTip();
     if (Object* h = hand.get(); h && colors) {
         if (Object* s = colors->child(static_cast<size_t>(colorIdentifier))) {
             Vec3 p = h->position();
@@ -479,7 +537,26 @@ void ColoringManager::showColorSelectionTutorail() {
     setSwatchButtonsInteractable(false, colorIdentifier);
 }
 
+// The bubble speaks from above the swatch: its tail right over it, the bubble as close to it as
+// the screen's edges allow.
+void ColoringManager::placeTip() {
+    Object* s = colors ? colors->child(static_cast<size_t>(colorIdentifier)) : nullptr;
+    if (!s) return;
+    const float x = s->position().x;
+    if (Object* tail = tipTail.get()) tail->setPosition({x, tail->position().y, 0});
+    Object* bubble = tipBubble.get();
+    Object* area = colorTutorial.get();
+    if (!bubble || !area) return;
+    Vec3 screen[4], own[4];
+    area->ensureRect().worldCorners(screen);
+    bubble->ensureRect().worldCorners(own);
+    const float half = (own[2].x - own[0].x) / 2, margin = 20;
+    const float lo = screen[0].x + half + margin, hi = screen[2].x - half - margin;
+    bubble->setPosition({lo <= hi ? std::clamp(x, lo, hi) : (lo + hi) / 2, bubble->position().y, 0});
+}
+
 void ColoringManager::hideColorSelectionTutorial() {
+    closePanelAction();
     setActive(colorTutorial.get(), false);
     if (Object* h = hand.get()) {
         tween::stopAll(h);
@@ -626,18 +703,29 @@ void ColoringManager::showLeavePanel() {
     }
     if (leavePanel->activeSelf()) return;
     // Over another panel painting is already off and stays off when the player stays.
-    m_leaveOverPanel = (tutorial && tutorial->activeSelf()) ||
+    m_leaveOverPanel = (tutorial && tutorial->activeSelf()) || (colorTutorial && colorTutorial->activeSelf()) ||
                        (colorPalletePanel && colorPalletePanel->activeSelf()) ||
                        (confirmationPanel && confirmationPanel->activeSelf());
     if (!m_leaveOverPanel) openPanelAction();
     leavePanel->setActive(true);
 }
 
+// The picture goes into the works folder once a stroke has been made, and again only when it
+// has changed since.
+void ColoringManager::keepWork() {
+    Pigmora* c = canvas();
+    if (!c || c->pixelList.empty() || c->changeCount() == m_keptChange) return;
+    const std::string file = c->SaveWork();
+    if (file.empty()) return;
+    m_keptChange = c->changeCount();
+    Prefs::setString("LastEdited", file);
+}
+
+// Closing the game mid-picture (the window, Alt+F4, a quit signal) keeps it as Leave does.
+void ColoringManager::OnApplicationQuit() { keepWork(); }
+
 void ColoringManager::saveImagetoPrsistentPath() {
-    if (Pigmora* c = canvas(); c && !c->pixelList.empty()) {
-        const std::string file = c->SaveWork();
-        if (!file.empty()) Prefs::setString("LastEdited", file);
-    }
+    keepWork();
     if (TransitionEffect* t = TransitionEffect::instance.get()) {
         t->GoHome();
         return;
@@ -696,6 +784,8 @@ void ColoringManager::bind(Binder<ColoringManager>& b) {
         .field("leavePanel", &ColoringManager::leavePanel)
         .field("colorTutorial", &ColoringManager::colorTutorial)
         .field("hand", &ColoringManager::hand)
+        .field("tipBubble", &ColoringManager::tipBubble)
+        .field("tipTail", &ColoringManager::tipTail)
         .field("tutorial", &ColoringManager::tutorial)
         .field("checkMark", &ColoringManager::checkMark)
         .field("currentColor", &ColoringManager::currentColor)

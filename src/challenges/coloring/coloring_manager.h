@@ -6,8 +6,12 @@
 //
 // Layout it relies on: tool t is child t of `brushes` (child 0 of a tool button is its lock mark);
 // swatch k is child k of `colors` (an Image whose colour is the swatch's), swatch 0 is the random
-// swatch; stamp and pattern buttons are the children of `stickers` and `patterns`. The pressed
-// button is the event system's selected object.
+// swatch; stamp and pattern buttons are the children of `stickers` and `patterns`; fill texture t
+// is child t of `FloodFillTypesMenu` (child 0 its lock mark, child 1 the ring that marks the
+// active fill). The pressed button is the event system's selected object.
+//
+// A tool bought with coins is stored as "ColoringTool" + t = 1 and stays open on later visits;
+// the glitter brush and the glitter fill are one purchase.
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +51,8 @@ public:
     Ref<Transform> meshDrawingCanvas;
     Ref<Transform> colorPalletePanel, confirmationPanel, leavePanel;
     Ref<Transform> colorTutorial, hand, tutorial;
+    /// The colour tip's bubble and its tail: the tail goes under the swatch, the bubble along.
+    Ref<Transform> tipBubble, tipTail;
     Ref<Button> checkMark;
     Ref<Image> currentColor, perviousColor, ColorPalleteColor;
     Ref<Transform> topIconList, bottomIconList, slider, back_Panel_Button;
@@ -106,6 +112,9 @@ public:
     void share();
     void showLeavePanel();
     void saveImagetoPrsistentPath();
+    /// Writes the picture into the works folder (and "LastEdited") unless it is unchanged since
+    /// it was last kept, or nothing has been painted.
+    void keepWork();
     void noSave();
     void downloadImageToGallery();
     void hideTutorial();
@@ -113,10 +122,15 @@ public:
     void hideColorSelectionTutorial();
     void showColorSelectionTutorail();
 
+    /// A panel of the book is open (the tutorials, the colour panel, the clearing and leaving
+    /// questions): the picture takes no paint, whatever else turned painting on meanwhile.
+    bool panelOpen() const;
+
     void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    void OnApplicationQuit() override;
     static void bind(Binder<ColoringManager>& b);
 
 private:
@@ -136,12 +150,20 @@ private:
     void openPanelAction();
     void closePanelAction();
     void refreshCoins();
+    static bool isLocked(const Object* button);
+    /// Stored purchase of tool t (int 1 = bought with coins).
+    static std::string purchaseKey(int tool);
+    void openPurchase(int tool);
+    void buy(int tool);
+    void markActiveFill();
     void setSwatchButtonsInteractable(bool on, int except);
+    void placeTip();
     Routine animateFillMenu(bool open);
     RoutineHandle m_fillMenu;
     bool m_fillMenuRunning = false;
     bool m_leaveOverPanel = false;  // the leave panel opened over another panel
     bool m_multiTouchBefore = true; // the second finger's state when the book opened
+    uint64_t m_keptChange = 0;      // the canvas's change count when the work was last kept
 };
 
 }  // namespace zentle

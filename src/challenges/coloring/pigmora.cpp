@@ -175,6 +175,13 @@ bool Pigmora::rayToPixel(Vec2 screen, Vec2& px) const {
     return true;
 }
 
+bool Pigmora::onInk(Vec2 px) const {
+    const int x = static_cast<int>(px.x), y = static_cast<int>(px.y);
+    if (!m_outlineLoaded || x < 0 || y < 0 || x >= texWidth || y >= texHeight) return false;
+    const size_t o = (static_cast<size_t>(x) + static_cast<size_t>(texWidth) * y) * 4;
+    return o + 3 < maskPixels.size() && maskPixels[o + 3] >= 128;
+}
+
 void Pigmora::randomSwatch() {
     ColoringManager* m = manager();
     if (!m || m->colorIdentifier != 0 || m->brushIdentifier == 6 || !m->colors) return;
@@ -233,7 +240,9 @@ void Pigmora::Update() {
     updateUndoButtons();
     touchIsValid();
     if (enableMouse) mousePaint();
-    if (enableTouch && !uiBlocks()) touchPaint();
+    // An open panel switches painting off, however a button turned it on meanwhile.
+    const ColoringManager* m = manager();
+    if (enableTouch && !uiBlocks() && !(m && m->panelOpen())) touchPaint();
     std::erase_if(m_blocked, [&](int id) {
         return std::none_of(touches.begin(), touches.end(),
                             [&](const Touch& t) { return t.fingerId == id && t.phase != TouchPhase::Ended; });
@@ -272,7 +281,10 @@ void Pigmora::touchIsValid() {
         return;
     }
     if (t.phase == TouchPhase::Began) {
-        m_touchStart = t.position;
+        m_touchStart = t.downPosition;
+        // The picture can still glide after a pan: what lay under the finger is taken now. A finger
+        // that went down on a line of the outline takes its area where it first moves off it.
+        m_downHit = rayToPixel(t.downPosition, m_downPixel) && !onInk(m_downPixel);
         ThereWasATouch = true;
         inputPhase.clear();
         return;
@@ -299,11 +311,18 @@ void Pigmora::touchPaint() {
         if (std::find(m_blocked.begin(), m_blocked.end(), t.fingerId) != m_blocked.end()) continue;
         const bool began = inputPhase == "Began";
         Vec2 px;
+        // A stroke begins where the finger went down, however far its first move carried it: its
+        // first dab goes there, its area is the one under that point, and a line joins it to
+        // where the finger is now. A fill is a tap and fills where it lifted.
+        Vec2 down;
+        const bool fromDown = began && drawMode != 2 && m_downHit;
+        if (fromDown) down = m_downPixel;
         if (began) {
             const bool hit = rayToPixel(t.position, px);
-            if (hit) strokeStarts(static_cast<int>(px.x), static_cast<int>(px.y));
+            if (fromDown) px = down;
+            if (hit || fromDown) strokeStarts(static_cast<int>(px.x), static_cast<int>(px.y));
             if (useLockArea) {
-                if (!hit) {
+                if (!hit && !fromDown) {
                     wentOutside = true;
                     continue;
                 }
@@ -312,8 +331,13 @@ void Pigmora::touchPaint() {
                     wentOutside = false;
                 }
             }
+            if (fromDown) {
+                pixelUVs[t.fingerId] = pixelUVOlds[t.fingerId] = down;
+                paintAt(t, down);
+            }
         }
-        if (began || inputPhase == "Moved") {
+        // One stamp a touch: it went down with the first dab.
+        if ((began && !(fromDown && drawMode == 1)) || inputPhase == "Moved") {
             if (rayToPixel(t.position, px)) {
                 pixelUVOlds[t.fingerId] = pixelUVs[t.fingerId];
                 pixelUVs[t.fingerId] = px;
@@ -326,7 +350,7 @@ void Pigmora::touchPaint() {
                 wentOutside = true;
             }
         }
-        if (began) pixelUVOlds[t.fingerId] = pixelUVs[t.fingerId];
+        if (began && !fromDown) pixelUVOlds[t.fingerId] = pixelUVs[t.fingerId];
         // A fast finger leaves gaps between frames: join them with a line.
         if (connectBrushStokes && (drawMode == 0 || drawMode == 3) && !wentOutside &&
             Vec2::distance(pixelUVs[t.fingerId], pixelUVOlds[t.fingerId]) > brushSize) {
@@ -386,6 +410,7 @@ void Pigmora::applyChanges() {
         tex->setPixelsRaw({x0, y0, x1 - x0 + 1, y1 - y0 + 1}, &pixels[static_cast<size_t>(x0) * 4 + stride * y0], stride);
     }
     tex->apply();
+    if (!m_quiet) ++m_changeCount;
     if (ColoringManager* m = manager(); m && m->checkMark && !m_quiet) {
         m->checkMark->interactable = true;
         tween::scale(&m->checkMark->object(), Vec3{1, 1, 1}, 1.f).ease("linear");

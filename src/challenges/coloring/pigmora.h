@@ -163,6 +163,8 @@ public:
     /// Allocates every canvas-sized buffer for a w x h picture (transparent) and its texture.
     void setCanvasSize(int w, int h);
     int pictureNumber() const { return m_picture; }
+    /// Counts the frames in which the player's painting changed (starts at 0).
+    uint64_t changeCount() const { return m_changeCount; }
 
     void Awake() override;
     void Start() override;
@@ -228,9 +230,13 @@ private:
     bool wentOutside = false;
     bool ThereWasATouch = false;
     Vec2 m_touchStart;
+    bool onInk(Vec2 px) const;  // a line of the outline lies under that picture pixel
+    Vec2 m_downPixel;        // the picture pixel under the finger when it went down
+    bool m_downHit = false;  // it went down on the picture
     int m_changed[4] = {0, 0, -1, -1};  // x0, y0, x1, y1 of what changed this frame
     bool m_hasChange = false;
     bool m_quiet = false;
+    uint64_t m_changeCount = 0;
     int m_picture = 0;
     std::shared_ptr<Texture> m_outline;
     std::vector<int> m_blocked;  // fingers that came down on the user interface

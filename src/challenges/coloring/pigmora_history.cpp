@@ -1,5 +1,9 @@
 // The canvas's undo history, clearing, the finished picture and saved works.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -246,6 +250,46 @@ std::string stamp() {
     return buf;
 }
 
+// A picture is written next to its place, flushed to the disk and renamed over it, and the
+// folder flushed too: a kill or a power cut at any moment leaves the old file or the new one,
+// never half a picture.
+bool writeSafely(const std::filesystem::path& file, const Texture& picture) {
+    std::vector<uint8_t> bytes;
+    if (!picture.encodePng(bytes)) {
+        Log::line("Could not encode the picture for " + file.string());
+        return false;
+    }
+    const std::string tmp = file.string() + ".tmp";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::line("Could not create " + tmp + ": " + std::strerror(errno));
+        return false;
+    }
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += static_cast<size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    int err = errno;
+    if (::close(fd) != 0 && ok) ok = false, err = errno;
+    if (ok && ::rename(tmp.c_str(), file.c_str()) != 0) ok = false, err = errno;
+    if (!ok) {
+        Log::line("Could not write " + file.string() + ": " + std::strerror(err));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    const int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
 std::shared_ptr<Texture> shrink(const Texture& src, int size) {
     auto out = Texture::create(size, size);
     for (int y = 0; y < size; ++y)
@@ -279,9 +323,9 @@ std::string Pigmora::SaveWork() {
     const fs::path back = root / "Works" / ("back" + number + "_" + when + ".png");
     const fs::path outline = root / "WorkOutlines" / ("outline" + number + "_" + when + ".png");
     const fs::path icon = root / "WorkIcons" / ("back" + number + "_" + when + ".png");
-    bool ok = result->savePng(back.string());
-    if (m_outline) ok = m_outline->savePng(outline.string()) && ok;
-    ok = shrink(*result, 128)->savePng(icon.string()) && ok;
+    bool ok = writeSafely(back, *result);
+    if (m_outline) ok = writeSafely(outline, *m_outline) && ok;
+    ok = writeSafely(icon, *shrink(*result, 128)) && ok;
     if (!ok) {
         Log::line("Could not save the picture to " + back.string());
         return "";

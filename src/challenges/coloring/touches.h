@@ -15,6 +15,7 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
     Vec2 position;   // reference-canvas units
     Vec2 delta;      // movement since the last frame
+    Vec2 downPosition;  // where the finger came down (also when it moved on in the same frame)
 };
 
 class TouchTracker {
@@ -28,9 +29,11 @@ private:
     struct Held {
         int id;
         Vec2 pos;
+        Vec2 down;
     };
     std::vector<Held> m_held;  // in the order the fingers came down
     std::vector<Touch> m_touches;
+    std::vector<int> m_endNext;  // fingers that came down and lifted in the last frame
 };
 
 }  // namespace zentle

@@ -98,6 +98,8 @@ AppHost::AppHost(AppOptions options) : m_options(std::move(options)) {}
 
 AppHost::~AppHost() {
     Screen::setCaptureHook(nullptr);
+    // Every way out ends here: the game writes what must outlive the run first.
+    if (m_engine) m_engine->applicationQuit();
     m_engine.reset();
     // Writes what the last frame changed; later code (the next run in a test) starts clean.
     if (!m_dataDir.empty()) {

@@ -91,6 +91,56 @@ TEST_F(ColoringScene, BrushPaintsUnderTheFingerAndNotOverTheOutline) {
     EXPECT_EQ(canvas->tex->getPixel(600, 500), blue);
 }
 
+// A stroke begins under the finger where it went down and stays in the area it went down in,
+// however fast the finger moves: a line splits the picture at x = 500, every stroke goes down at
+// x = 150 left of it and runs to x = 930 on its right.
+TEST_F(ColoringScene, AStrokeStartsWhereTheFingerWentDownAndStaysInItsAreaAtAnySpeed) {
+    tutorialsDone();
+    enter();
+    auto split = Texture::create(canvas->texWidth, canvas->texHeight);
+    for (int y = 0; y < split->height(); ++y)
+        for (int x = 494; x <= 506; ++x) split->setPixel(x, y, {59, 51, 85, 255});
+    split->apply();
+    canvas->setOutline(split);
+    tap(std::string(kTools) + "Pencil");
+    const Color32 blue = swatchBytes(swatch(5));
+    tap(swatch(5));
+    const float perPixel = screenOf(1, 0).x - screenOf(0, 0).x;  // canvas units a picture pixel
+    for (const float speed : {10.f, 30.f, 60.f, 120.f, 240.f, 400.f}) {  // canvas units a frame
+        SCOPED_TRACE(speed);
+        canvas->ClearImage();
+        const int steps = std::max(1, static_cast<int>(std::lround(780 * perPixel / speed)));
+        stroke({150, 500}, {930, 500}, steps);
+        EXPECT_EQ(canvas->pixelAt(150, 500), blue) << "the first dab is where the finger went down";
+        EXPECT_EQ(canvas->pixelAt(142, 500), blue);
+        for (int x = 150; x <= 480; x += 10) ASSERT_EQ(canvas->pixelAt(x, 500), blue) << x << ": a gap in the stroke";
+        for (int x = 494; x < canvas->texWidth; x += 6) ASSERT_EQ(canvas->pixelAt(x, 500).a, 0) << x << ": painted past the line";
+    }
+    // Going down right of the line keeps the stroke on the right, whatever it crosses after.
+    canvas->ClearImage();
+    stroke({900, 300}, {100, 300}, 2);
+    EXPECT_EQ(canvas->pixelAt(900, 300), blue);
+    EXPECT_EQ(canvas->pixelAt(600, 300), blue);
+    EXPECT_EQ(canvas->pixelAt(300, 300).a, 0);
+}
+
+// A press and a move that arrive in the same frame (a quick mouse) still start at the press.
+TEST_F(ColoringScene, APressAndAMoveInOneFrameStartAtThePress) {
+    enterWithRing();
+    tap(std::string(kTools) + "Pencil");
+    const Color32 red = swatchBytes(swatch(1));
+    Input::pushPointer({0, PointerPhase::Down, screenOf(420, 500)});
+    Input::pushPointer({0, PointerPhase::Move, screenOf(560, 500)});
+    step();
+    Input::pushPointer({0, PointerPhase::Move, screenOf(600, 500)});
+    step();
+    Input::pushPointer({0, PointerPhase::Up, screenOf(600, 500)});
+    step();
+    step();
+    EXPECT_EQ(canvas->pixelAt(420, 500), red);
+    EXPECT_EQ(canvas->pixelAt(500, 500), red);
+}
+
 TEST_F(ColoringScene, BucketFillsTheRegionUnderATapAndADragFillsNothing) {
     enterWithRing();
     plainBucket();
@@ -104,6 +154,26 @@ TEST_F(ColoringScene, BucketFillsTheRegionUnderATapAndADragFillsNothing) {
     EXPECT_EQ(canvas->pixelAt(350, 500), red);
     EXPECT_EQ(canvas->pixelAt(100, 100).a, 0);  // outside the ring
     EXPECT_EQ(canvas->pixelAt(500, 705).a, 0);
+}
+
+// A quick click or a touchpad tap brings the press and the lift in the same frame: it is a tap
+// all the same.
+TEST_F(ColoringScene, APressAndALiftInOneFrameAreATap) {
+    enterWithRing();
+    plainBucket();
+    auto click = [&](Vec2 p) {
+        Input::pushPointer({0, PointerPhase::Down, p});
+        Input::pushPointer({0, PointerPhase::Up, p});
+        step();
+        step();
+        step();
+    };
+    click(screenOf(500, 500));
+    EXPECT_EQ(canvas->pixelAt(500, 500), swatchBytes(swatch(1)));
+    EXPECT_EQ(canvas->pixelAt(100, 100).a, 0);
+    tap(std::string(kTools) + "Pencil");
+    click(screenOf(100, 100));
+    EXPECT_EQ(canvas->pixelAt(100, 100), swatchBytes(swatch(1)));  // a dot
 }
 
 TEST_F(ColoringScene, UndoRedoAndClearThroughTheButtons) {
@@ -221,6 +291,94 @@ TEST_F(ColoringScene, ALockedToolCostsFiveCoinsOrStaysLocked) {
     EXPECT_TRUE(canvas->useGlitterPattern);
     EXPECT_FLOAT_EQ(glitter->localScale().x, 1.2f);
     EXPECT_FLOAT_EQ(at(std::string(kTools) + "Pencil")->localScale().x, 1.f);
+}
+
+// What is bought with coins is kept: the tool stays open on later visits and costs nothing again.
+// The glitter brush and the glitter fill are one purchase, bought from either.
+TEST_F(ColoringScene, ABoughtToolStaysOpenOnLaterVisitsWithItsFill) {
+    for (const bool fromTheFill : {false, true}) {
+        SCOPED_TRACE(fromTheFill ? "bought from the fill menu" : "bought from the tool bar");
+        std::filesystem::remove_all(m_dir);
+        Prefs::close();
+        Prefs::open(m_dir.string());
+        tutorialsDone();
+        Prefs::setInt("Coins", 7);
+        enter();
+        Object* brush = at(std::string(kTools) + "Glitter");
+        Object* fill = at("Canvas/Bottom/FillTypes/Glitter");
+        ASSERT_TRUE(brush->child(0)->activeSelf());
+        ASSERT_TRUE(fill->child(0)->activeSelf());
+        if (fromTheFill) {
+            tap(std::string(kTools) + "Bucket");
+            run(0.3);
+            tap(fill);
+            EXPECT_EQ(manager->selectedBucket, 2);
+            EXPECT_TRUE(canvas->useGlitterPattern);
+        } else {
+            tap(brush);
+            EXPECT_EQ(manager->brushIdentifier, 2);
+        }
+        EXPECT_EQ(Prefs::getInt("Coins", 0), 2);
+        EXPECT_EQ(Prefs::getInt("ColoringTool2", 0), 1);
+        EXPECT_FALSE(brush->child(0)->activeSelf());
+        EXPECT_FALSE(fill->child(0)->activeSelf());
+
+        ASSERT_TRUE(SceneManager::loadSceneNow("Home"));
+        run(0.2);
+        enter();
+        brush = at(std::string(kTools) + "Glitter");
+        fill = at("Canvas/Bottom/FillTypes/Glitter");
+        EXPECT_FALSE(brush->child(0)->activeSelf()) << "locked again on the next visit";
+        EXPECT_FALSE(fill->child(0)->activeSelf());
+        tap(brush);
+        EXPECT_EQ(manager->brushIdentifier, 2);
+        EXPECT_TRUE(canvas->useGlitterPattern);
+        EXPECT_EQ(Prefs::getInt("Coins", 0), 2) << "paid twice";
+    }
+}
+
+// The glitter fill is locked with the glitter brush: the bucket starts plain, and with too few
+// coins a tap on the glitter fill changes nothing and leaves the menu open.
+TEST_F(ColoringScene, TheGlitterFillIsLockedWithTheGlitterBrush) {
+    enterWithRing();
+    Prefs::setInt("Coins", 4);
+    EXPECT_EQ(manager->selectedBucket, 0);
+    tap(std::string(kTools) + "Bucket");
+    run(0.3);
+    EXPECT_FALSE(canvas->useGlitterPattern);
+    tap("Canvas/Bottom/FillTypes/Glitter");
+    run(0.3);
+    EXPECT_EQ(manager->selectedBucket, 0);
+    EXPECT_FALSE(canvas->useGlitterPattern);
+    EXPECT_EQ(at("Canvas/Bottom/FillTypes")->localScale().y, 1.f);
+    EXPECT_EQ(Prefs::getInt("Coins", 0), 4);
+    tapPixel(500, 500);
+    EXPECT_EQ(canvas->pixelAt(500, 500), swatchBytes(swatch(1)));  // a plain fill
+}
+
+// The fill menu marks the active fill, as the tool bar marks its tool.
+TEST_F(ColoringScene, TheFillMenuMarksTheActiveFill) {
+    enterWithRing();
+    auto marked = [&] {
+        std::string out;
+        for (const char* name : {"Plain", "Crayon", "Glitter"}) {
+            Object* b = at(std::string("Canvas/Bottom/FillTypes/") + name);
+            const bool ring = b->child(1)->activeSelf();
+            EXPECT_EQ(ring, b->localScale().x > 1.f) << name;
+            if (ring) out += (out.empty() ? "" : "+") + std::string(name);
+        }
+        return out;
+    };
+    EXPECT_EQ(marked(), "Plain");
+    tap(std::string(kTools) + "Bucket");
+    run(0.3);
+    EXPECT_EQ(marked(), "Plain");
+    tap("Canvas/Bottom/FillTypes/Crayon");
+    EXPECT_EQ(marked(), "Crayon");
+    run(0.3);
+    tap(std::string(kTools) + "Bucket");
+    run(0.3);
+    EXPECT_EQ(marked(), "Crayon");
 }
 
 TEST_F(ColoringScene, TheFillMenuStaysOpenForTheBucketAndClosesForOtherTools) {
@@ -409,20 +567,21 @@ TEST_F(ColoringScene, TheBackKeyClosesTheOpenPanelFirst) {
     }
 }
 
-TEST_F(ColoringScene, StayingFromTheColourTipKeepsTheTipAndPainting) {
+TEST_F(ColoringScene, StayingFromTheColourTipKeepsTheTip) {
     Prefs::setInt("tutorial", 1);
     enter();
     tap(swatch(3));
     ASSERT_TRUE(at("Canvas/ColorTutorial")->activeSelf());
-    EXPECT_TRUE(canvas->enableTouch);
+    EXPECT_FALSE(canvas->enableTouch);  // the tip is a panel
     tap("Canvas/Header/Home");
     ASSERT_TRUE(at("Canvas/LeaveShade")->activeSelf());
-    EXPECT_FALSE(canvas->enableTouch);  // the leave panel's turn
+    EXPECT_FALSE(canvas->enableTouch);
     tap("Canvas/LeaveShade/LeavePanel/No");
     EXPECT_FALSE(at("Canvas/LeaveShade")->activeSelf());
     EXPECT_TRUE(at("Canvas/ColorTutorial")->activeSelf());
-    EXPECT_TRUE(canvas->enableTouch);
+    EXPECT_FALSE(canvas->enableTouch);
     tap(swatch(3));
+    EXPECT_FALSE(at("Canvas/ColorTutorial")->activeSelf());
     EXPECT_FALSE(canvas->enableTouch);  // the colour panel
     tap("Canvas/ColorShade/ColorPanel/Cancel");
     EXPECT_TRUE(canvas->enableTouch);
@@ -497,9 +656,9 @@ TEST_F(ColoringScene, TheCrayonLaysItsWaxOverTheColourUnderIt) {
     EXPECT_GT(waxed, 1000);
 }
 
-// The tip points at the swatch and hides nothing: the bucket fills under it, and the picture
-// shows whole.
-TEST_F(ColoringScene, TheColourTipLeavesTheToolsWorkingAndThePictureInSight) {
+// Nothing paints while the colour tip shows, whatever the player taps meanwhile: the tools (each
+// of which leaves the zoom mode) and the zoom button. Once the tip is done, painting is back.
+TEST_F(ColoringScene, NothingPaintsWhileTheColourTipShows) {
     Prefs::setInt("tutorial", 1);
     enter();
     canvas->setOutline(ringOutline(500, 500, 200, 14));
@@ -507,16 +666,55 @@ TEST_F(ColoringScene, TheColourTipLeavesTheToolsWorkingAndThePictureInSight) {
     tap(swatch(3));
     ASSERT_TRUE(at("Canvas/ColorTutorial")->activeSelf());
     tapPixel(500, 500);
-    EXPECT_EQ(canvas->pixelAt(500, 500), swatchBytes(swatch(3)));
+    EXPECT_EQ(canvas->pixelAt(500, 500).a, 0) << "the bucket filled under the tip";
+    tap(std::string(kTools) + "Bucket");
+    tapPixel(500, 500);
+    EXPECT_EQ(canvas->pixelAt(500, 500).a, 0) << "the bucket filled after it was picked again";
     tap(std::string(kTools) + "Pencil");
     stroke({200, 900}, {300, 900}, 8);
-    EXPECT_EQ(canvas->pixelAt(250, 900), swatchBytes(swatch(3)));
-
-    Vec3 c[4];
-    at("Canvas/ColorTutorial/Bubble")->ensureRect().worldCorners(c);
-    const float pictureTop = screenOf(500, 1000).y, pictureBottom = screenOf(500, 0).y;
-    EXPECT_TRUE(c[0].y >= pictureTop || c[2].y <= pictureBottom) << c[0].y << ".." << c[2].y;
+    EXPECT_EQ(canvas->pixelAt(250, 900).a, 0) << "the pencil painted under the tip";
+    tap("Canvas/TopIcons/Zoom");
+    tap("Canvas/TopIcons/Zoom");
+    stroke({200, 900}, {300, 900}, 8);
+    EXPECT_EQ(canvas->pixelAt(250, 900).a, 0) << "the pencil painted after the zoom went off";
+    EXPECT_FALSE(manager->checkMark->interactable);
     EXPECT_TRUE(at("Canvas/ColorTutorial")->activeSelf());  // until the swatch is tapped again
+
+    tap(swatch(3));
+    ASSERT_TRUE(at("Canvas/ColorShade")->activeSelf());
+    tap("Canvas/ColorShade/ColorPanel/Ok");
+    stroke({200, 900}, {300, 900}, 8);
+    EXPECT_EQ(canvas->pixelAt(250, 900), swatchBytes(swatch(3)));
+}
+
+// The tip speaks from beside the swatch the hand points at: its tail just over the swatch, the
+// bubble above it and wholly on the screen, near the screen's edge too.
+TEST_F(ColoringScene, TheColourTipSpeaksFromBesideItsSwatch) {
+    for (const int k : {2, 5}) {
+        SCOPED_TRACE(k);
+        Prefs::setInt("tutorial", 1);
+        Prefs::setInt("color_tutorial", 0);
+        enter();
+        tap(swatch(k));
+        ASSERT_TRUE(at("Canvas/ColorTutorial")->activeSelf());
+        Vec3 sw[4], bubble[4], tail[4], screen[4];
+        swatch(k)->ensureRect().worldCorners(sw);
+        at("Canvas/ColorTutorial/Bubble")->ensureRect().worldCorners(bubble);
+        at("Canvas/ColorTutorial/Tail")->ensureRect().worldCorners(tail);
+        at("Canvas/ColorTutorial")->ensureRect().worldCorners(screen);
+        const float swatchX = (sw[0].x + sw[2].x) / 2;
+        EXPECT_NEAR((tail[0].x + tail[2].x) / 2, swatchX, 1.f);
+        EXPECT_GE(tail[0].y, sw[2].y - 20) << "the tail reaches into the swatch";
+        EXPECT_LT(tail[0].y, sw[2].y + 40) << "the tail stops short of the swatch";
+        EXPECT_LT(bubble[0].y, tail[2].y) << "the tail hangs from the bubble";
+        EXPECT_GT(bubble[2].y, tail[2].y);
+        EXPECT_LT(bubble[0].x, swatchX);
+        EXPECT_GT(bubble[2].x, swatchX);
+        EXPECT_GE(bubble[0].x, screen[0].x);
+        EXPECT_LE(bubble[2].x, screen[2].x);
+        tap(swatch(k));  // the tip is done; the colour panel
+        tap("Canvas/ColorShade/ColorPanel/Cancel");
+    }
 }
 
 TEST_F(ColoringScene, DoneLeadsToTheResultScreenAndItsHomeButtonHome) {
