@@ -7,9 +7,9 @@ set(ZENTLE_ASSET_SRC ${PROJECT_SOURCE_DIR}/assets)
 set(zentle_asset_outputs)
 
 # Art: assets/**/*.svg -> <asset dir>/**/*.png, made small for shipping: quantised by pngquant
-# unless that would show or the game reads the picture's pixels, and rendered at the size it is
-# drawn when the SVG is larger (the plan: tools/pictures/picture_plan.py, from the scenes and
-# templates; it is worked out again whenever one of them changes).
+# unless that would show or the game reads the picture's pixels (the plan:
+# tools/pictures/picture_plan.py, from the scenes and templates; it is worked out again whenever
+# one of them changes).
 find_program(ZENTLE_PNGQUANT pngquant)
 if(NOT ZENTLE_PNGQUANT)
   message(FATAL_ERROR "pngquant not found: run scripts/setup (Debian package pngquant)")
@@ -23,8 +23,16 @@ set(ZENTLE_PICTURE_WORK_DIR ${CMAKE_BINARY_DIR}/pictures)
 file(GLOB_RECURSE zentle_svgs CONFIGURE_DEPENDS ${ZENTLE_ASSET_SRC}/*.svg)
 file(GLOB_RECURSE zentle_jsons CONFIGURE_DEPENDS ${ZENTLE_ASSET_SRC}/*.json)
 set(ZENTLE_PICTURE_PLAN ${CMAKE_BINARY_DIR}/picture_plan.txt)
+# Off: drawn at the size the renderer shrinks them from, the level art's edges shift by parts of a
+# pixel (see tools/pictures/picture_plan.py); on, the pictures take about 0.7 MB less.
+option(ZENTLE_PICTURES_AT_DRAWN_SIZE "Render level and UI art at the size it is drawn, not the SVG's own" OFF)
+set(zentle_plan_args)
+if(ZENTLE_PICTURES_AT_DRAWN_SIZE)
+  set(zentle_plan_args --at-drawn-size)
+endif()
 execute_process(
   COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/pictures/picture_plan.py ${ZENTLE_ASSET_SRC} ${ZENTLE_PICTURE_PLAN}
+    ${zentle_plan_args}
   RESULT_VARIABLE zentle_plan_result)
 if(NOT zentle_plan_result EQUAL 0)
   message(FATAL_ERROR "tools/pictures/picture_plan.py failed (${zentle_plan_result})")

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Decides, from the scenes and templates, how the build makes each picture small.
 
-usage: picture_plan.py ASSET_SRC_DIR OUT_FILE
+usage: picture_plan.py ASSET_SRC_DIR OUT_FILE [--at-drawn-size]
 
 Writes one line per picture that is not simply quantised (resource paths, no extension):
   exact<TAB>PATH<TAB>REASON      the game reads its pixels: shipped as rendered, never quantised
@@ -18,7 +18,7 @@ Exact pictures:
 The picture a cleaning tool erases (ImageTexture) is quantised (the tool counts the pixels it has
 wiped, whatever they hold) but never resized: its brush is measured in pixels.
 
-Resized pictures: a picture used only as the sprite of Images with a fixed rectangle (both anchors
+Resized pictures (only with --at-drawn-size): a picture used only as the sprite of Images with a fixed rectangle (both anchors
 equal, a size given) in the level art (Levels/) or the UI art (Art/) is drawn at most at its
 rectangle times the scales of the object and its parents (a scale of 0 counts as 1: it is tweened
 in; HEADROOM allows for more); on the largest screen (1080 x 1920 canvas units) one canvas unit is
@@ -61,6 +61,7 @@ def svg_size(path):
 
 def main():
     src, out = sys.argv[1], sys.argv[2]
+    at_drawn_size = "--at-drawn-size" in sys.argv[3:]
     pictures = {}
     for root, _, files in os.walk(src):
         for name in files:
@@ -160,7 +161,7 @@ def main():
             lines.append("exact\t%s\t%s" % (pic, exact[pic]))
             continue
         uses = drawn.get(pic)
-        if not uses or not pic.startswith(RESIZED_PREFIXES) or CODE_LOADED.match(pic):
+        if not at_drawn_size or not uses or not pic.startswith(RESIZED_PREFIXES) or CODE_LOADED.match(pic):
             continue
         own = svg_size(pictures[pic])
         if not own:
