@@ -49,6 +49,21 @@ endforeach()
 add_custom_target(zentle_icons ALL DEPENDS ${zentle_icon_outputs})
 
 install(TARGETS zentle RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The installed game is stripped; its debug information stays apart, in <build>/zentle.debug
+# (objcopy --only-keep-debug), and the installed game names that file and its checksum
+# (.gnu_debuglink), so that gdb reads a crash of the installed game with it:
+#   gdb -s <build>/zentle.debug -e PREFIX/bin/zentle -c core
+# The .deb is made by this same install, so it holds the stripped game too.
+find_program(ZENTLE_OBJCOPY NAMES objcopy ${CMAKE_OBJCOPY})
+if(NOT ZENTLE_OBJCOPY)
+  message(FATAL_ERROR "objcopy not found: run scripts/setup (Debian package binutils)")
+endif()
+set(ZENTLE_DEBUG_FILE ${CMAKE_BINARY_DIR}/zentle.debug)
+install(CODE "set(ZENTLE_GAME_BUILT \"$<TARGET_FILE:zentle>\")
+set(ZENTLE_GAME_INSTALLED \"${CMAKE_INSTALL_BINDIR}/zentle\")
+set(ZENTLE_DEBUG_FILE \"${ZENTLE_DEBUG_FILE}\")
+set(ZENTLE_OBJCOPY \"${ZENTLE_OBJCOPY}\")")
+install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/strip_installed.cmake)
 install(DIRECTORY ${ZENTLE_ASSET_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/zentle)
 install(FILES ${ZENTLE_PACKAGING_OUT}/${ZENTLE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${ZENTLE_PACKAGING_OUT}/${ZENTLE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
@@ -65,7 +80,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "relaxed puzzle game of putting everything
 set(CPACK_PACKAGE_DESCRIPTION
   "Drag, drop, sort, turn, unlock and clean the pieces of a picture until everything is where it belongs: 51 levels, a spa, a make-up, a dress-up, a colouring book and a one-button runner.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+set(CPACK_STRIP_FILES OFF)  # the install strips the game and keeps its debug link
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

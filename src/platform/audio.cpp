@@ -94,6 +94,70 @@ std::shared_ptr<AudioClip> AudioClip::decodeWav(const uint8_t* data, size_t size
     return fail(error, name, haveFmt ? "no chunk \"data\"" : "no chunk \"fmt \"");
 }
 
+// ---- Ogg Vorbis ---------------------------------------------------------------------------------
+
+std::shared_ptr<AudioClip> AudioClip::decodeOggHeader(const uint8_t* data, size_t size, const std::string& name,
+                                                      std::string* error) {
+    constexpr size_t kPageHeader = 27;
+    if (!data || size < kPageHeader) return fail(error, name, "too short for an Ogg page (" + std::to_string(size) + " bytes)");
+    int channels = 0, rate = 0;
+    uint32_t serial = 0;
+    int64_t lastGranule = -1;
+    bool ended = false;
+    size_t pos = 0, page = 0;
+    while (pos < size) {
+        const std::string where = "page " + std::to_string(page) + " (byte " + std::to_string(pos) + ")";
+        if (ended) return fail(error, name, where + " follows the end-of-stream page");
+        if (size - pos < kPageHeader) return fail(error, name, where + ": truncated page header");
+        const uint8_t* p = data + pos;
+        if (std::memcmp(p, "OggS", 4) != 0) return fail(error, name, where + ": no \"OggS\" capture pattern");
+        if (p[4] != 0) return fail(error, name, where + ": Ogg version " + std::to_string(p[4]) + " (expected 0)");
+        const uint8_t flags = p[5];
+        int64_t granule = 0;
+        for (int i = 7; i >= 0; --i) granule = int64_t(uint64_t(granule) << 8 | p[6 + i]);
+        const uint32_t pageSerial = le32(p + 14);
+        const size_t segments = p[26];
+        if (size - pos - kPageHeader < segments) return fail(error, name, where + ": truncated segment table");
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i) body += p[kPageHeader + i];
+        const size_t bodyAt = pos + kPageHeader + segments;
+        if (size - bodyAt < body)
+            return fail(error, name, where + ": claims " + std::to_string(body) + " bytes, only " +
+                                         std::to_string(size - bodyAt) + " remain (truncated file)");
+        if (page == 0) {
+            if (!(flags & 0x02)) return fail(error, name, "page 0 does not begin the stream");
+            serial = pageSerial;
+            // The identification header: packet type 1, "vorbis", version 0, channels, rate.
+            const uint8_t* h = data + bodyAt;
+            if (body < 16 || h[0] != 1 || std::memcmp(h + 1, "vorbis", 6) != 0)
+                return fail(error, name, "page 0 holds no Vorbis identification header");
+            if (le32(h + 7) != 0) return fail(error, name, "Vorbis version " + std::to_string(le32(h + 7)) + " (expected 0)");
+            channels = h[11];
+            rate = int(le32(h + 12));
+            if (channels != 1 && channels != 2)
+                return fail(error, name, std::to_string(channels) + " channels (expected 1 or 2)");
+            if (rate <= 0 || rate > 384000) return fail(error, name, "sample rate " + std::to_string(rate));
+        } else if (pageSerial != serial) {
+            return fail(error, name, where + ": a second logical stream (chained or multiplexed files are not played)");
+        }
+        if (granule != -1) {  // -1: no packet ends on this page
+            if (granule < 0 || granule < lastGranule) return fail(error, name, where + ": granule position runs backwards");
+            lastGranule = granule;
+        }
+        ended = flags & 0x04;
+        pos = bodyAt + body;
+        ++page;
+    }
+    if (!ended) return fail(error, name, "no end-of-stream page (truncated file)");
+    if (lastGranule <= 0) return fail(error, name, "no audio");
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    clip->sampleRate = rate;
+    clip->channels = channels;
+    clip->streamFrames = size_t(lastGranule);
+    return clip;
+}
+
 namespace {
 struct ClipCache {
     std::mutex mutex;
@@ -121,7 +185,7 @@ std::vector<std::shared_ptr<void>> AudioClip::holdCached() {
 }
 
 std::shared_ptr<AudioClip> AudioClip::decodedCopy() const {
-    if (!streamed()) return nullptr;
+    if (!fromFile() || vorbis()) return nullptr;
     std::string bytes;
     std::string err;
     std::shared_ptr<AudioClip> c;
@@ -138,7 +202,7 @@ std::shared_ptr<AudioClip> AudioClip::decodedCopy() const {
 std::shared_ptr<AudioClip> AudioClip::load(const std::string& resourcePath) {
     auto& mutex = clipCache().mutex;
     auto& cache = clipCache().clips;
-    std::string file = Resources::findFile(resourcePath, {".wav"});
+    std::string file = Resources::findFile(resourcePath, {".ogg", ".wav"});
     if (file.empty()) {
         Log::line("Resource not found: \"" + resourcePath + "\".");
         return nullptr;
@@ -154,14 +218,28 @@ std::shared_ptr<AudioClip> AudioClip::load(const std::string& resourcePath) {
         return nullptr;
     }
     std::string err;
-    // Music is checked now, like everything else, but played from the file.
-    const bool stream = bytes.size() >= kStreamBytes;
-    auto clip = decodeWav(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), file, &err, stream);
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    std::shared_ptr<AudioClip> clip;
+    if (file.size() > 4 && file.compare(file.size() - 4, 4, ".ogg") == 0) {
+        // Checked now; the output decodes it, and streams it when it is music.
+        clip = decodeOggHeader(data, bytes.size(), file, &err);
+        if (clip) {
+            clip->streamFile = file;
+            clip->stream = clip->streamFrames * size_t(clip->channels) * sizeof(int16_t) >= kStreamBytes;
+        }
+    } else {
+        // Music is checked now, like everything else, but played from the file.
+        const bool stream = bytes.size() >= kStreamBytes;
+        clip = decodeWav(data, bytes.size(), file, &err, stream);
+        if (clip && stream) {
+            clip->streamFile = file;
+            clip->stream = true;
+        }
+    }
     if (!clip) {
         Log::line(err);
         return nullptr;
     }
-    if (stream) clip->streamFile = file;
     size_t slash = resourcePath.find_last_of('/');
     clip->name = slash == std::string::npos ? resourcePath : resourcePath.substr(slash + 1);
     std::lock_guard lock(mutex);

@@ -1,6 +1,6 @@
-// Checks the synthesised sounds in a built asset folder: the format the game's audio expects,
+// Checks the synthesised sounds (the synthesiser's WAVs, before the build encodes the long ones): the format the game's audio expects,
 // levels, lengths, silent ends for effects and jingles, and seamless loop points for music.
-// usage: sound_check <asset dir>
+// usage: sound_check <folder holding Sounds/*.wav>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -55,7 +55,7 @@ enum class Kind { Effect, Jingle, Track };
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: sound_check <asset dir>\n");
+        std::fprintf(stderr, "usage: sound_check <folder holding Sounds/*.wav>\n");
         return 2;
     }
     const std::vector<std::pair<std::string, Kind>> sounds = {

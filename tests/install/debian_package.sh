@@ -9,7 +9,7 @@ build=$1 id=$2 out=$3
 rm -rf "$out"
 mkdir -p "$out"
 
-# Not compressed here: the test is about what the package holds, and squeezing 30 MB costs time.
+# Not compressed here: the test is about what the package holds, and squeezing it costs time.
 if ! cpack --config "$build/CPackConfig.cmake" -B "$out" -D CPACK_DEBIAN_COMPRESSION_TYPE=none \
     >"$out/cpack.txt" 2>&1; then
   echo "FAIL: cpack failed:"; cat "$out/cpack.txt"; exit 1
@@ -24,7 +24,7 @@ dpkg-deb --contents "$deb" >"$out/contents.txt"
 awk '{print $6}' "$out/contents.txt" >"$out/paths.txt"
 fail=0
 for f in ./usr/bin/zentle ./usr/share/zentle/build.json ./usr/share/zentle/Scenes/Home.json \
-         ./usr/share/zentle/Sounds/BG.wav ./usr/share/zentle/Fonts/Comfortaa-Regular.ttf \
+         ./usr/share/zentle/Sounds/BG.ogg ./usr/share/zentle/Sounds/Click.wav ./usr/share/zentle/Fonts/Comfortaa-Regular.ttf \
          "./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml" \
          "./usr/share/icons/hicolor/48x48/apps/$id.png" "./usr/share/icons/hicolor/256x256/apps/$id.png" \
          "./usr/share/icons/hicolor/scalable/apps/$id.svg"; do
@@ -40,4 +40,5 @@ done
 
 dpkg-deb -x "$deb" "$out/unpacked"
 run_installed "$out/unpacked/usr/bin/zentle" "$out/run" || exit 1
+check_stripped "$out/unpacked/usr/bin/zentle" "$build/zentle.debug" || exit 1
 echo "the package $(basename "$deb") is complete"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cmake --install into a DESTDIR staging folder, then: every file of the layout is there, the
-# desktop entry and the metainfo validate, the icons are PNGs of their sizes, and the game runs
-# headless from the staging tree after it was moved elsewhere (and from a plain --prefix install).
+# desktop entry and the metainfo validate, the icons are PNGs of their sizes, the game is stripped
+# and linked to its debug file, and it runs headless from the staging tree after it was moved
+# elsewhere (and from a plain --prefix install).
 # usage: installed_tree.sh BUILD_DIR APP_ID OUT_DIR
 set -uo pipefail
 build=$1 id=$2 out=$3
@@ -38,6 +39,12 @@ if ! appstreamcli validate --no-net --explain "$root/share/metainfo/$id.metainfo
 fi
 
 run_installed "$root/bin/zentle" "$out/run_moved" || exit 1
+check_stripped "$root/bin/zentle" "$build/zentle.debug" || exit 1
+# gdb reads the stripped game with the debug file: the game's own functions and their lines.
+if command -v gdb >/dev/null; then
+  sym=$(gdb -batch -nx -s "$build/zentle.debug" -e "$root/bin/zentle" -ex 'info line main' 2>&1)
+  grep -q 'main.cpp' <<<"$sym" || { echo "FAIL: gdb does not find main in main.cpp: $sym"; exit 1; }
+fi
 
 # A plain prefix install, no DESTDIR.
 if ! cmake --install "$build" --prefix "$out/prefix" >"$out/install_prefix.txt" 2>&1; then

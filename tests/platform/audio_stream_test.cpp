@@ -194,3 +194,114 @@ TEST_F(AudioStreamTest, TheMixerStreamsOneTrackDecodesASecondAndLetsGoOfClipsNob
     m.closeChannel(b);
     m.closeChannel(c);
 }
+
+// ---- Ogg Vorbis: the long sounds of the build ------------------------------------------------
+
+namespace {
+
+std::vector<uint8_t> readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+/// The frames of a synthesised WAV (the build's source of the Ogg file).
+size_t wavFrames(const fs::path& file) {
+    const auto bytes = readBytes(file);
+    std::string err;
+    auto clip = AudioClip::decodeWav(bytes.data(), bytes.size(), file.string(), &err, true);
+    return clip ? clip->streamFrames : 0;
+}
+
+const fs::path kBuiltSounds = fs::path(ZENTLE_TEST_ASSETS) / "Sounds";
+const fs::path kSynthesised = fs::path(ZENTLE_BINARY_DIR) / "synthesised" / "Sounds";
+
+}  // namespace
+
+TEST(OggHeader, TheBuiltMusicAndJinglesLoadWithTheLengthOfTheirSourceAndTheMusicStreams) {
+    struct Case {
+        const char* name;
+        bool streamed;
+    };
+    const Case cases[] = {{"BG", true}, {"Spa", true}, {"Coloring", true}, {"Complete", false}, {"Fail", false}};
+    const std::string old = Resources::assetDir();
+    Resources::setAssetDir(ZENTLE_TEST_ASSETS);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(fs::exists(kBuiltSounds / (std::string(c.name) + ".ogg")));
+        EXPECT_FALSE(fs::exists(kBuiltSounds / (std::string(c.name) + ".wav"))) << "one form only";
+        Log::clear();
+        auto clip = AudioClip::load(std::string("Sounds/") + c.name);
+        ASSERT_TRUE(clip) << Log::lines().size();
+        EXPECT_TRUE(clip->vorbis());
+        EXPECT_TRUE(clip->samples.empty()) << "the output decodes an Ogg file";
+        EXPECT_EQ(clip->streamed(), c.streamed);
+        EXPECT_EQ(clip->sampleRate, 44100);
+        EXPECT_EQ(clip->channels, 1);
+        // Vorbis keeps the exact length: the loops and jingles last as long as they were made.
+        EXPECT_EQ(clip->streamFrames, wavFrames(kSynthesised / (std::string(c.name) + ".wav")));
+        EXPECT_EQ(clip->decodedCopy(), nullptr);
+    }
+    // The effects stay WAV, decoded whole.
+    auto click = AudioClip::load("Sounds/Click");
+    ASSERT_TRUE(click);
+    EXPECT_FALSE(click->fromFile());
+    EXPECT_FALSE(click->samples.empty());
+    Resources::setAssetDir(old);
+}
+
+TEST(OggHeader, DamagedFilesNameTheFileAndWhatIsWrong) {
+    const auto good = readBytes(kBuiltSounds / "Complete.ogg");
+    ASSERT_GT(good.size(), 4096u);
+    std::string err;
+    ASSERT_TRUE(AudioClip::decodeOggHeader(good.data(), good.size(), "good.ogg", &err)) << err;
+
+    auto with = [&](auto change) {
+        auto b = good;
+        change(b);
+        return b;
+    };
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"empty", {}, "too short"},
+        {"cut in the middle", std::vector<uint8_t>(good.begin(), good.begin() + long(good.size() / 2)), "truncated"},
+        {"last byte missing", std::vector<uint8_t>(good.begin(), good.end() - 1), "truncated"},
+        {"a WAV", wav(100, 8000), "capture pattern"},
+        {"not Vorbis", with([](auto& b) { b[29] = 'X'; }), "identification header"},
+        {"three channels", with([](auto& b) { b[28 + 11] = 3; }), "3 channels"},
+        {"garbage after the end", with([](auto& b) { b.insert(b.end(), 40, 0); }), "follows the end-of-stream page"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        err.clear();
+        EXPECT_EQ(AudioClip::decodeOggHeader(c.bytes.data(), c.bytes.size(), "bad.ogg", &err), nullptr);
+        EXPECT_EQ(err.rfind("bad.ogg: ", 0), 0u) << err;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+    }
+}
+
+TEST(OggHeader, TheMixerStreamsOggMusicAndDecodesAnOggJingle) {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::string error;
+    auto mixer = SdlMixerOutput::open(&error);
+    if (!mixer) GTEST_SKIP() << "no audio through the dummy driver: " << error;
+    const std::string old = Resources::assetDir();
+    Resources::setAssetDir(ZENTLE_TEST_ASSETS);
+    Log::clear();
+    auto bg = AudioClip::load("Sounds/BG"), complete = AudioClip::load("Sounds/Complete");
+    ASSERT_TRUE(bg && complete);
+    const int a = mixer->openChannel(), b = mixer->openChannel();
+    mixer->play(a, bg, 1, true);
+    EXPECT_TRUE(mixer->isPlaying(a));
+    EXPECT_EQ(mixer->cachedChunks(), 0u) << "the music streams";
+    mixer->play(b, complete, 1, false);
+    EXPECT_TRUE(mixer->isPlaying(b));
+    EXPECT_EQ(mixer->cachedChunks(), 1u) << "the jingle is decoded whole";
+    EXPECT_TRUE(Log::lines().empty());
+    mixer->closeChannel(a);
+    mixer->closeChannel(b);
+    Resources::setAssetDir(old);
+}

@@ -106,8 +106,21 @@ bool SdlMixerOutput::playStream(int channel, const std::shared_ptr<AudioClip>& c
 
 Mix_Chunk* SdlMixerOutput::chunkFor(const std::shared_ptr<AudioClip>& original) {
     if (auto it = m_chunks.find(original->id); it != m_chunks.end()) return it->second.chunk;
-    std::shared_ptr<AudioClip> decoded = original->streamed() ? original->decodedCopy() : nullptr;
-    if (original->streamed() && !decoded) return nullptr;
+    if (original->vorbis()) {
+        // SDL_mixer decodes Ogg Vorbis into the device's format itself.
+        Cached c;
+        c.clip = original;
+        c.chunk = Mix_LoadWAV(original->streamFile.c_str());
+        if (!c.chunk) {
+            Log::line("Audio: cannot decode " + original->streamFile + " (" + Mix_GetError() + ").");
+            return nullptr;
+        }
+        Mix_Chunk* chunk = c.chunk;
+        m_chunks.emplace(original->id, std::move(c));
+        return chunk;
+    }
+    std::shared_ptr<AudioClip> decoded = original->fromFile() ? original->decodedCopy() : nullptr;
+    if (original->fromFile() && !decoded) return nullptr;
     const std::shared_ptr<AudioClip>& clip = decoded ? decoded : original;
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels), clip->sampleRate, m_format,
@@ -140,7 +153,7 @@ Mix_Chunk* SdlMixerOutput::chunkFor(const std::shared_ptr<AudioClip>& original) 
 
 void SdlMixerOutput::play(int channel, const std::shared_ptr<AudioClip>& clip, float volume, bool loop) {
     if (channel < 0 || channel >= static_cast<int>(m_used.size()) || !clip) return;
-    if (!clip->streamed() && clip->samples.empty()) return;
+    if (!clip->fromFile() && clip->samples.empty()) return;
     Mix_HaltChannel(channel);
     if (channel == m_musicChannel) stopStream();
     releaseUnused();
