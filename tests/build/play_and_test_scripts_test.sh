@@ -15,9 +15,10 @@ printf '#!/bin/sh\necho "game $*" >> "%s"\n' "$log" > "$work/tree/build/release/
 for tool in cmake ctest; do
   printf '#!/bin/sh\necho "%s $*" >> "%s"\n' "$tool" "$log" > "$work/bin/$tool"
 done
-# cpack makes a package where scripts/package looks for it.
-printf '#!/bin/sh\necho "cpack $*" >> "%s"\nmkdir -p "%s" && : > "%s/zentle_0_test.deb"\n' \
-  "$log" "$work/tree/build/release/package" "$work/tree/build/release/package" > "$work/bin/cpack"
+# cpack makes a package where scripts/package looks for it, and the game's debug information beside
+# the build, as the stripping install step does.
+printf '#!/bin/sh\necho "cpack $*" >> "%s"\nmkdir -p "%s" && : > "%s/zentle_0_test.deb" && : > "%s/zentle.debug"\n' \
+  "$log" "$work/tree/build/release/package" "$work/tree/build/release/package" "$work/tree/build/release" > "$work/bin/cpack"
 chmod +x "$work/tree/scripts/"* "$work/tree/build/release/zentle" "$work/bin/"*
 export PATH="$work/bin:$PATH"
 
