@@ -18,6 +18,8 @@
 //   shake kind with its own kind; value tweens only when they name the same onUpdate operation.
 //   Tweens still waiting out their delay are never replaced.
 // - Loop::Loop restarts from the start value; PingPong swings forward then back, endlessly.
+//   Endless loops are ambient: while the game is idle (platform/idle.h) they hold the pose they
+//   are in, and carry on from it with the next input.
 //   setLoopNone lets the current swing finish, then the tween ends where that swing ends.
 // - onComplete runs once, when the tween ends by itself (never for stopped tweens, never per
 //   loop); onUpdate runs every frame the tween moves, with the number it produced (value
