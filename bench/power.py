@@ -20,6 +20,7 @@ IDLE_SPAN = 8.0     # seconds the idle figure covers
 REPLAY_AFTER = 4.0  # seconds after the last input at which a frame is replayed
 
 # (label, scene, window size, taps: canvas points tapped in order, one a second from t = 3 s)
+# Every run starts on a fresh profile; the level's has the tutorial done (PREFS).
 SCENES = [
     ("Home", "Home", (540, 960), []),
     ("Home level grid", "Home", (540, 960), [(540, 710)]),
@@ -28,10 +29,12 @@ SCENES = [
     ("Dress-up", "Dress_Up", (540, 960), []),
     ("Dress-up 1080x1920", "Dress_Up", (1080, 1920), []),
     ("Runner, waiting", "Runner", (540, 960), []),
-    ("Level (ZentleLeft)", "ZentleLeft", (540, 960), []),
+    ("Level", "ZentleLeft", (540, 960), []),
+    ("Tutorial", "ZentleLeft", (540, 960), []),
     ("Colouring", "Coloring", (540, 960), []),
 ]
 FIRST_TAP = 3.0
+PREFS = {"Level": "zentle-prefs 1\ni\tZentleTutorial\t1\nend\t1\n"}
 
 
 class Display:
@@ -49,7 +52,7 @@ class Display:
             self.proc.wait(timeout=10)
 
 
-def run_game(game, lib, display, scene, size, taps, replay_at=None, until=None):
+def run_game(game, lib, display, scene, size, taps, replay_at=None, until=None, prefs=None):
     """Runs the game; returns (samples [(t, cpu, presents)], replay (frames, cpu, wall) or None, last input time)."""
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, "power.txt")
@@ -57,7 +60,12 @@ def run_game(game, lib, display, scene, size, taps, replay_at=None, until=None):
         last_input = FIRST_TAP + len(taps) - 1 if taps else 0.0
         if replay_at is not None:
             env["ZENTLE_POWER_REPLAY_AT"] = str(last_input + replay_at)
-        args = [game, "--profile", os.path.join(tmp, "profile"), "--size", f"{size[0]}x{size[1]}", "--scene", scene]
+        profile = os.path.join(tmp, "profile")
+        if prefs:
+            os.makedirs(profile)
+            with open(os.path.join(profile, "prefs.txt"), "w") as f:
+                f.write(prefs)
+        args = [game, "--profile", profile, "--size", f"{size[0]}x{size[1]}", "--scene", scene]
         proc = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         start = time.monotonic()
         try:
@@ -90,10 +98,11 @@ def run_game(game, lib, display, scene, size, taps, replay_at=None, until=None):
         return samples, replay, last_input
 
 
-def idle(game, lib, display, scene, size, taps):
+def idle(game, lib, display, scene, size, taps, prefs=None):
     """(% of a core, frames presented a second) from IDLE_AFTER s after the last input."""
     last = FIRST_TAP + len(taps) - 1 if taps else 0.0
-    samples, _, last = run_game(game, lib, display, scene, size, taps, until=last + IDLE_AFTER + IDLE_SPAN + 1.5)
+    samples, _, last = run_game(game, lib, display, scene, size, taps, until=last + IDLE_AFTER + IDLE_SPAN + 1.5,
+                                prefs=prefs)
     a = next((s for s in samples if s[0] >= last + IDLE_AFTER), None)
     b = next((s for s in samples if a and s[0] >= a[0] + IDLE_SPAN), None)
     if not a or not b:
@@ -102,9 +111,9 @@ def idle(game, lib, display, scene, size, taps):
     return 100 * (b[1] - a[1]) / dt, (b[2] - a[2]) / dt
 
 
-def frame(game, lib, display, scene, size, taps):
+def frame(game, lib, display, scene, size, taps, prefs=None):
     """(processor ms per frame, wall ms per frame) of the replayed frame."""
-    _, replay, _ = run_game(game, lib, display, scene, size, taps, replay_at=REPLAY_AFTER)
+    _, replay, _ = run_game(game, lib, display, scene, size, taps, replay_at=REPLAY_AFTER, prefs=prefs)
     if not replay:
         raise RuntimeError(f"{scene}: no frame was replayed")
     n, cpu, wall = replay
@@ -140,10 +149,10 @@ def main():
                 for name, exe in builds:
                     r = res.setdefault(name, {"idle": [], "fps": [], "cpu": [], "wall": []})
                     if size == (540, 960):
-                        pct, fps = idle(exe, lib, display.name, scene, size, taps)
+                        pct, fps = idle(exe, lib, display.name, scene, size, taps, PREFS.get(label))
                         r["idle"].append(pct)
                         r["fps"].append(fps)
-                    cpu, wall = frame(exe, lib, display.name, scene, size, taps)
+                    cpu, wall = frame(exe, lib, display.name, scene, size, taps, PREFS.get(label))
                     r["cpu"].append(cpu)
                     r["wall"].append(wall)
             for name, _ in builds:

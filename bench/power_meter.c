@@ -10,6 +10,9 @@
 //   last presented frame again $ZENTLE_POWER_REPLAY_FRAMES times (default 120), presenting each,
 //   appends "replay FRAMES CPU_SECONDS WALL_SECONDS" and ends the process: the processor time one
 //   frame of that scene costs, the same way for any build of the game.
+// - With $ZENTLE_POWER_DIFF set as well it appends, for every presented frame, the first renderer
+//   call that differs from the frame before ("diff op N kind K texture T count C at X Y alpha A"):
+//   what keeps a scene presenting.
 #define _GNU_SOURCE
 #include <SDL.h>
 #include <dlfcn.h>
@@ -162,6 +165,23 @@ void SDL_RenderPresent(SDL_Renderer* r) {
     setup();
     g_renderer = r;
     ++g_presents;
+    if (g_record && !g_replaying && getenv("ZENTLE_POWER_DIFF") && g_last.nops > 0) {
+        // What changed since the last presented frame: the first call that differs.
+        for (size_t i = 0; i < g_building.nops; ++i) {
+            const Op *a = &g_building.ops[i], *b = i < g_last.nops ? &g_last.ops[i] : NULL;
+            int same = b && a->kind == b->kind && a->texture == b->texture && a->count == b->count &&
+                       memcmp(&a->rect, &b->rect, sizeof a->rect) == 0;
+            if (same && a->kind == OP_GEOMETRY)
+                same = memcmp(g_building.verts + a->first, g_last.verts + b->first, a->count * sizeof(SDL_Vertex)) == 0;
+            if (same) continue;
+            char line[200];
+            const SDL_Vertex* v = a->kind == OP_GEOMETRY ? g_building.verts + a->first : NULL;
+            snprintf(line, sizeof line, "diff op %zu kind %d texture %p count %zu at %.1f %.1f alpha %d\n", i, a->kind,
+                     (void*)a->texture, a->count, v ? v->position.x : 0.f, v ? v->position.y : 0.f, v ? v->color.a : 0);
+            writeLine(line);
+            break;
+        }
+    }
     if (g_record && !g_replaying) {  // the frame just drawn becomes the one to replay
         Frame t = g_last;
         g_last = g_building;

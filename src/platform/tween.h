@@ -64,6 +64,9 @@ public:
     Builder& ease(EaseType type);
     Builder& loop(LoopType type);
     Builder& ignoreTimeScale(bool on = true);
+    /// An endless loop is ambient unless told otherwise: ambient(false) keeps it moving while the
+    /// game is idle (a guide for a player who does not know what to do next).
+    Builder& ambient(bool on);
 
     Builder& onStart(Component* target, const std::string& op, Value arg = {});
     Builder& onStart(Object* target, const std::string& op, Value arg = {});  // sendMessage

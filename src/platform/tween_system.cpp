@@ -198,7 +198,7 @@ void TweenSystem::afterUpdate() {
         }
         TweenRec* r = &m_slots[i];
         // Nobody is playing: an endless loop holds the pose it is in until the next input.
-        if (r->loop != LoopType::None && !r->stopAfterSwing && Idle::resting()) continue;
+        if (r->loop != LoopType::None && r->ambient && !r->stopAfterSwing && Idle::resting()) continue;
         r->elapsed += dt;
         const bool swingDone = r->elapsed >= r->duration - 1e-6f;
         const float p = swingDone ? 1.0f : r->elapsed / r->duration;

@@ -275,14 +275,18 @@ TEST_F(Tween, EndlessLoopsHoldTheirPoseWhileIdleAndWakeOnInput) {
     tween::scale(obj, 2.0f, 1).ease("linear").loop(LoopType::PingPong);
     tween::moveX(loop, 100, 1).ease("linear").loop(LoopType::Loop);
     tween::moveY(loop, 50, 30).ease("linear");  // not a loop: never rests
+    Object* guide = engine.createObject("Guide");
+    tween::moveX(guide, 100, 1).ease("linear").loop(LoopType::PingPong).ambient(false);
     run(Idle::kRestAfter - 0.25);
     EXPECT_FALSE(Idle::resting());
     const float moving = obj->localScale().x;
     run(0.25);
     ASSERT_TRUE(Idle::resting());
     const Vec3 scale = obj->localScale();
-    const float x = loop->position().x, y = loop->position().y;
+    const float x = loop->position().x, y = loop->position().y, g = guide->position().x;
     EXPECT_NE(scale.x, moving);  // it ran right up to the rest
+    engine.step(kDt);
+    EXPECT_NE(guide->position().x, g);  // a guide keeps moving
     run(3);
     EXPECT_EQ(obj->localScale(), scale);
     EXPECT_EQ(loop->position().x, x);
