@@ -16,13 +16,19 @@ struct IdleCase {
     const char* name;
     const char* scene;
     const char* tap;  // a control tapped once the scene is up ("" for none)
+    // Frames a second a window may present while the scene is idle: a level still nudges an item
+    // every 10-15 s (a 1.7 s jump that shows a stuck player what to move), the tutorial's hand
+    // keeps showing the drag.
+    int perSecond = 2;
+    bool tutorialDone = true;
 };
 
 const IdleCase kCases[] = {
     {"Home", "Home", ""},
     {"HomeLevelGrid", "Home", "HomeCanvas/SafeArea/LevelsButton"},
     {"HomeMiniGames", "Home", "HomeCanvas/SafeArea/MiniGamesButton"},
-    {"Level", "ZentleLeft", ""},
+    {"Level", "ZentleLeft", "", 15},
+    {"Tutorial", "ZentleLeft", "", 60, false},
     {"Spa", "Spa", ""},
     {"DressUp", "Dress_Up", ""},
     {"MakeUp", "Make_Up", ""},
@@ -52,6 +58,7 @@ class IdleScenes : public HomeFixture, public ::testing::WithParamInterface<Idle
 
 TEST_P(IdleScenes, ComeToRestAndDrawOnlyWhatShows) {
     const IdleCase& c = GetParam();
+    Prefs::setInt("ZentleTutorial", c.tutorialDone ? 1 : 0);
     ASSERT_TRUE(SceneManager::loadSceneNow(c.scene));
     run(2.5);
     if (*c.tap) {
@@ -70,13 +77,13 @@ TEST_P(IdleScenes, ComeToRestAndDrawOnlyWhatShows) {
     run(Idle::kRestAfter);
     ASSERT_TRUE(Idle::resting());
     const long before = pacer.presented();
-    constexpr int kSeconds = 3;
+    constexpr int kSeconds = 15;
     for (int i = 0; i < 60 * kSeconds; ++i) {
         engine.step(1.0 / 60);
         buildDrawList(list);
         pacer.shouldPresent(list, 540, 960);
     }
-    EXPECT_LE(pacer.presented() - before, 2 * kSeconds) << "frames presented in " << kSeconds << " s of an idle " << c.name;
+    EXPECT_LE(pacer.presented() - before, c.perSecond * kSeconds) << "frames presented in " << kSeconds << " s of an idle " << c.name;
     EXPECT_EQ(invisibleTriangles(list), 0);
     EXPECT_EQ(clearPictures(list), 0);
 }
