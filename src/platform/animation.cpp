@@ -1,8 +1,6 @@
 // The Animator component and the system that advances every enabled animator after Update.
 #include "platform/animation.h"
 
-#include "platform/idle.h"
-
 #include <algorithm>
 #include <cmath>
 
