@@ -68,7 +68,7 @@ void LeftPuzzleTutorial::Obj_anim() {
 void LeftPuzzleTutorial::HandDragAnim() {
     if (Object* hand = Hand.get()) {
         hand->setActive(true);
-        if (HandPos) tween::move(hand, HandPos->position(), 1.f).ease("linear").loop(LoopType::PingPong);
+        if (HandPos) tween::move(hand, HandPos->position(), 1.f).ease("linear").loop(LoopType::PingPong).ambient(false);
     }
     isStart = true;
 }

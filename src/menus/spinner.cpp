@@ -1,5 +1,6 @@
 #include "menus/spinner.h"
 
+#include "platform/idle.h"
 #include "platform/object.h"
 #include "platform/time.h"
 
@@ -8,6 +9,7 @@ namespace zentle {
 void Rotate::Start() { eulerAngles = object().localEulerAngles(); }
 
 void Rotate::Update() {
+    if (Idle::resting()) return;  // nobody playing: it holds where it is
     eulerAngles.y += kDegreesPerSecond * Time::deltaTime();
     object().setLocalEulerAngles(eulerAngles);
 }
@@ -15,6 +17,7 @@ void Rotate::Update() {
 void RotateSelf::Start() { eulerAngles = object().localEulerAngles(); }
 
 void RotateSelf::Update() {
+    if (Idle::resting()) return;
     eulerAngles.z += kDegreesPerSecond * Time::deltaTime();
     object().setLocalEulerAngles(eulerAngles);
 }

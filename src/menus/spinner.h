@@ -1,6 +1,7 @@
 #pragma once
 // Constant spinners. Rotate turns the object about its vertical axis at 100 degrees a second,
 // RotateSelf in the screen plane at 40 degrees a second, both from the object's own angles.
+// Ambient: while the game is idle (platform/idle.h) they hold where they are.
 #include "platform/component.h"
 #include "platform/math.h"
 

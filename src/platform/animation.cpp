@@ -6,6 +6,7 @@
 
 #include "platform/drawable.h"
 #include "platform/engine.h"
+#include "platform/idle.h"
 #include "platform/log.h"
 #include "platform/time.h"
 
@@ -63,7 +64,8 @@ void AnimatorState::bind(Binder<AnimatorState>& b) {
     b.field("name", &AnimatorState::name)
         .field("clip", &AnimatorState::clip)
         .field("speed", &AnimatorState::speed)
-        .field("next", &AnimatorState::next);
+        .field("next", &AnimatorState::next)
+        .field("ambient", &AnimatorState::ambient);
 }
 
 void AnimatorTransition::bind(Binder<AnimatorTransition>& b) {
@@ -203,8 +205,10 @@ void Animator::advance() {
     }
     const double len = c->length;
     const double before = m_time;
-    m_time += step;
     const int state = m_state;
+    // Nobody is playing: an ambient loop holds the pose it is in until the next input.
+    if (c->loop && len > 0 && states[size_t(m_state)].ambient && Idle::resting()) return;
+    m_time += step;
 
     if (c->loop && len > 0) {
         // Pass by pass: the rest of the current pass, then each pass begun up to the new time.

@@ -77,6 +77,9 @@ struct AnimatorState {
     std::string clip;  // resource path
     float speed = 1;
     std::string next;  // played when a non-looping clip ends ("" = stay on the last pose)
+    /// An endless idle loop (a character breathing, a world turning slowly): while the game is idle
+    /// (platform/idle.h) it holds the pose it is in, and carries on from it with the next input.
+    bool ambient = false;
     static void bind(Binder<AnimatorState>& b);
 };
 

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/idle.h"
+#include "platform/time.h"
+
 namespace zentle {
 namespace {
 struct InputState {
@@ -59,8 +62,13 @@ void Input::beginFrame() {
     s.pendingWheel = 0;
     s.frameKeys = std::move(s.pendingKeys);
     s.pendingKeys.clear();
+    const bool touched = !s.frame.empty() || !s.held.empty() || !s.frameKeys.empty() || s.frameWheel != 0;
+    Idle::frame(touched, Time::unscaledDeltaTime());
 }
 
-void Input::reset() { st() = InputState{}; }
+void Input::reset() {
+    st() = InputState{};
+    Idle::reset();
+}
 
 }  // namespace zentle

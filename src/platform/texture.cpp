@@ -186,6 +186,20 @@ bool Texture::releasePixels() {
     return true;
 }
 
+Texture::Coverage Texture::coverage() const {
+    if (m_coverageVersion == m_version) return m_coverage;
+    if (!m_resident) return Coverage::Unknown;
+    bool clear = true, opaque = true;
+    for (const Color32& p : m_pixels) {
+        clear = clear && p.a == 0;
+        opaque = opaque && p.a == 255;
+        if (!clear && !opaque) break;
+    }
+    m_coverage = m_pixels.empty() ? Coverage::Clear : clear ? Coverage::Clear : opaque ? Coverage::Opaque : Coverage::Mixed;
+    m_coverageVersion = m_version;
+    return m_coverage;
+}
+
 void Texture::ensureResident() const {
     if (m_resident) return;
     m_resident = true;

@@ -85,6 +85,12 @@ public:
     const std::vector<Color32>& uploadPixels() const { ensureResident(); return m_pixels; }
     /// After an upload: a file picture nobody reads on the CPU lets its pixels go. True when it did.
     bool releasePixels();
+    /// What the picture's alpha spans, for the draw list to leave out what cannot show: every
+    /// pixel clear, every pixel opaque, or some of each. Worked out from the pixels in memory once
+    /// per version (the scan stops at the first pixel that settles it); Unknown while the pixels
+    /// of this version were let go before anyone asked. The renderer asks before letting go.
+    enum class Coverage : uint8_t { Unknown, Clear, Opaque, Mixed };
+    Coverage coverage() const;
 
     /// The file the pixels come from (set by load()); "" for pictures made in code. Only pictures
     /// made by load() can let their pixels go.
@@ -117,6 +123,8 @@ private:
     IntRect m_upload{0, 0, 0, 0};  // applied, not yet uploaded
     bool m_neverUploaded = true;
     mutable bool m_warnedUnreadable = false;  // one log line per texture, not per read
+    mutable Coverage m_coverage = Coverage::Unknown;
+    mutable uint64_t m_coverageVersion = 0;  // the version m_coverage was worked out for
 };
 
 /// A picture cut from a texture: a rectangle in pixels, a pivot and a scale to world units.

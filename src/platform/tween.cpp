@@ -66,6 +66,11 @@ Builder& Builder::ignoreTimeScale(bool on) {
     return *this;
 }
 
+Builder& Builder::ambient(bool on) {
+    if (TweenRec* r = tweens().find(m_id)) r->ambient = on;
+    return *this;
+}
+
 Builder& Builder::onStart(Component* target, const std::string& op, Value arg) {
     if (TweenRec* r = tweens().find(m_id)) {
         TweenCall& c = callSlot(*r, 0);

@@ -18,6 +18,8 @@
 //   shake kind with its own kind; value tweens only when they name the same onUpdate operation.
 //   Tweens still waiting out their delay are never replaced.
 // - Loop::Loop restarts from the start value; PingPong swings forward then back, endlessly.
+//   Endless loops are ambient: while the game is idle (platform/idle.h) they hold the pose they
+//   are in, and carry on from it with the next input.
 //   setLoopNone lets the current swing finish, then the tween ends where that swing ends.
 // - onComplete runs once, when the tween ends by itself (never for stopped tweens, never per
 //   loop); onUpdate runs every frame the tween moves, with the number it produced (value
@@ -62,6 +64,9 @@ public:
     Builder& ease(EaseType type);
     Builder& loop(LoopType type);
     Builder& ignoreTimeScale(bool on = true);
+    /// An endless loop is ambient unless told otherwise: ambient(false) keeps it moving while the
+    /// game is idle (a guide for a player who does not know what to do next).
+    Builder& ambient(bool on);
 
     Builder& onStart(Component* target, const std::string& op, Value arg = {});
     Builder& onStart(Object* target, const std::string& op, Value arg = {});  // sendMessage

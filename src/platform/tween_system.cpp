@@ -2,6 +2,7 @@
 
 #include "platform/component.h"
 #include "platform/engine.h"
+#include "platform/idle.h"
 #include "platform/object.h"
 #include "platform/time.h"
 #include "platform/tween_system.h"
@@ -196,6 +197,8 @@ void TweenSystem::afterUpdate() {
             if (!m_slots[i].alive || m_slots[i].generation != gen || !m_slots[i].target) continue;
         }
         TweenRec* r = &m_slots[i];
+        // Nobody is playing: an endless loop holds the pose it is in until the next input.
+        if (r->loop != LoopType::None && r->ambient && !r->stopAfterSwing && Idle::resting()) continue;
         r->elapsed += dt;
         const bool swingDone = r->elapsed >= r->duration - 1e-6f;
         const float p = swingDone ? 1.0f : r->elapsed / r->duration;

@@ -36,6 +36,7 @@ struct TweenRec {
     uint32_t generation = 1;
     bool alive = false;
     bool begun = false, paused = false, ignoreTimeScale = false, reverse = false, stopAfterSwing = false;
+    bool ambient = true;  // an endless loop that holds its pose while the game is idle
     TweenProp prop = TweenProp::Position;
     uint8_t axes = 7;  // bit 0 = x, 1 = y, 2 = z
     EaseType ease = EaseType::OutExpo;

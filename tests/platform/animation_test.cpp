@@ -6,6 +6,8 @@
 #include "platform/animation.h"
 #include "platform/drawable.h"
 #include "platform/engine.h"
+#include "platform/idle.h"
+#include "platform/input.h"
 #include "platform/loader.h"
 #include "platform/log.h"
 #include "platform/resources.h"
@@ -262,4 +264,23 @@ TEST(AnimationClipParse, ErrorsNameTheFileAndField) {
         EXPECT_EQ(err.rfind("Animations/Bad.json: ", 0), 0u) << err;
         EXPECT_NE(err.find(c.expect), std::string::npos) << c.json << " -> " << err;
     }
+}
+
+TEST_F(AnimatorTest, AmbientLoopsHoldTheirPoseWhileIdleAndWakeOnInput) {
+    clip("Bob", R"({"length": 1.5, "loop": true,
+        "tracks": [{"path": "", "property": "localPosition", "keys": [[0, [0, 0]], [0.75, [0, 40]], [1.5, [0, 0]]]}]})");
+    Object* bob = spawn(R"({"name":"Bob","components":[{"type":"Animator",
+        "states":[{"name":"Idle","clip":"Animations/Bob","ambient":true}]}]})");
+    Object* runner = spawn(R"({"name":"Run","components":[{"type":"Animator",
+        "states":[{"name":"Run","clip":"Animations/Bob"}]}]})");
+    run(Idle::kRestAfter);  // idle since the start: 1 s into the seventh pass
+    ASSERT_TRUE(Idle::resting());
+    const float held = bob->localPosition().y;
+    EXPECT_NEAR(held, 40.f * 0.5f / 0.75f, 1.f);  // on its way down (the pass began a frame late)
+    run(1);
+    EXPECT_FLOAT_EQ(bob->localPosition().y, held);
+    EXPECT_NE(runner->localPosition().y, held);  // what is not ambient plays on
+    Input::pushPointer({0, PointerPhase::Down, {10, 10}});
+    run(0.25);
+    EXPECT_NEAR(bob->localPosition().y, held - 40.f * 0.25f / 0.75f, 1e-3f);  // awake at once, from its pose
 }

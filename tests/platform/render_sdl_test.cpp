@@ -180,7 +180,7 @@ TEST(RenderOffscreen, OnlyTheAppliedRectangleIsUploadedAndOnlyOnce) {
 
 TEST(DrawListHash, SameFrameSameHashAnyVisibleChangeAnother) {
     // The window presents a frame again only when this hash changes.
-    auto tex = Texture::create(4, 4);
+    auto tex = Texture::create(4, 4, {200, 200, 200, 255});  // a picture that shows (a clear one is left out)
     auto build = [&](Color c, Rect clip, bool clipped) {
         DrawList l;
         if (clipped) l.pushClip(clip);

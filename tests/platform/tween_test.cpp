@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine.h"
+#include "platform/idle.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/time.h"
 #include "platform/tween.h"
@@ -264,4 +266,40 @@ TEST_F(Tween, TweensMadeDuringAFrameStartWithTheNextFrame) {
     EXPECT_EQ(obj->position().x, 0);
     run(kDt);
     EXPECT_NEAR(obj->position().x, 1, 1e-4f);
+}
+
+// Endless loops are ambient: with nobody playing they hold the pose they are in; the first input
+// wakes them in the same frame, from that pose. A finger held down counts as playing.
+TEST_F(Tween, EndlessLoopsHoldTheirPoseWhileIdleAndWakeOnInput) {
+    Object* loop = engine.createObject("Loop");
+    tween::scale(obj, 2.0f, 1).ease("linear").loop(LoopType::PingPong);
+    tween::moveX(loop, 100, 1).ease("linear").loop(LoopType::Loop);
+    tween::moveY(loop, 50, 30).ease("linear");  // not a loop: never rests
+    Object* guide = engine.createObject("Guide");
+    tween::moveX(guide, 100, 1).ease("linear").loop(LoopType::PingPong).ambient(false);
+    run(Idle::kRestAfter - 0.25);
+    EXPECT_FALSE(Idle::resting());
+    const float moving = obj->localScale().x;
+    run(0.25);
+    ASSERT_TRUE(Idle::resting());
+    const Vec3 scale = obj->localScale();
+    const float x = loop->position().x, y = loop->position().y, g = guide->position().x;
+    EXPECT_NE(scale.x, moving);  // it ran right up to the rest
+    engine.step(kDt);
+    EXPECT_NE(guide->position().x, g);  // a guide keeps moving
+    run(3);
+    EXPECT_EQ(obj->localScale(), scale);
+    EXPECT_EQ(loop->position().x, x);
+    EXPECT_GT(loop->position().y, y);
+
+    Input::pushPointer({0, PointerPhase::Down, {10, 10}});
+    engine.step(kDt);
+    EXPECT_FALSE(Idle::resting());
+    EXPECT_NE(obj->localScale(), scale);
+    EXPECT_NE(loop->position().x, x);
+    run(Idle::kRestAfter + 3);  // the finger stays down: still playing
+    EXPECT_FALSE(Idle::resting());
+    Input::pushPointer({0, PointerPhase::Up, {10, 10}});
+    run(Idle::kRestAfter + 0.5);
+    EXPECT_TRUE(Idle::resting());
 }

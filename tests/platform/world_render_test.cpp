@@ -136,7 +136,7 @@ TEST_F(WorldView, QuadAndSpriteCornersFollowTheFullTransform) {
     EXPECT_EQ(dl.cmds[0].texture, nullptr) << "no texture: flat colour";
 
     engine.destroyImmediate(&q->object());
-    auto tex = Texture::create(400, 200);
+    auto tex = Texture::create(400, 200, {90, 90, 90, 255});  // wholly clear pictures are not drawn
     Object* o = engine.createObject("S");
     auto* sr = o->add<SpriteRenderer>();
     sr->sprite = Sprite::create(tex, {100, 0, 200, 100}, {0.5f, 0}, 100);
@@ -156,7 +156,7 @@ TEST_F(WorldView, QuadAndSpriteCornersFollowTheFullTransform) {
 
 TEST_F(WorldView, AQuadsSharedMaterialGivesItsTextureAndTintSeenByEveryHolderNextFrame) {
     camera("Cam", {0, 0, -10});
-    auto picture = Texture::create(4, 4), mask = Texture::create(4, 4);
+    auto picture = Texture::create(4, 4, {90, 90, 90, 255}), mask = Texture::create(4, 4);
     auto mat = Material::create(picture, Color{1, 0.5f, 1, 1});
     mat->setTexture("_MaskTex", mask);
     QuadRenderer* a = quad("A", {-1, 0, 0}, Color{0.5f, 1, 1, 1});

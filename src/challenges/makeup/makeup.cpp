@@ -12,6 +12,7 @@
 #include "services/sounds_manager.h"
 #include "platform/audio_source.h"
 #include "platform/engine.h"
+#include "platform/idle.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/particles.h"
@@ -749,12 +750,12 @@ Routine MakeUp::Indication() {
         while (a < 1) {
             img->color = {1, 1, 1, a};
             co_await wait::nextFrame();
-            a += Time::deltaTime();
+            if (!Idle::resting()) a += Time::deltaTime();  // nobody playing: the glow holds
         }
         while (a > 0) {
             img->color = {1, 1, 1, std::max(a, 0.0f)};
             co_await wait::nextFrame();
-            a -= Time::deltaTime();
+            if (!Idle::resting()) a -= Time::deltaTime();
         }
         img->color = {1, 1, 1, 0};
     }

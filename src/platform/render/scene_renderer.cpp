@@ -42,6 +42,7 @@ void buildDrawList(DrawList& out) {
     out.clearColor = Color::black();
     drawWorld(out);
     drawCanvases(out);
+    out.cullHidden();
 }
 
 }  // namespace zentle

@@ -279,7 +279,8 @@ SDL_Texture* SdlRenderer::textureFor(const std::shared_ptr<Texture>& tex) {
         if (m_primary) tex->takeUpload();
         upload(whole);
         c.version = tex->version();
-        m_released |= tex->releasePixels();
+        tex->coverage();  // worked out while the pixels are here
+    m_released |= tex->releasePixels();
         return c.sdl;
     }
     if (c.version != tex->version()) {
@@ -295,6 +296,7 @@ SDL_Texture* SdlRenderer::textureFor(const std::shared_ptr<Texture>& tex) {
         const IntRect r = tex->takeUpload();
         if (!r.empty()) upload(r);
     }
+    tex->coverage();  // worked out while the pixels are here
     m_released |= tex->releasePixels();
     return c.sdl;
 }
@@ -339,6 +341,7 @@ SDL_Texture* SdlRenderer::shrunkTexture(const std::shared_ptr<Texture>& tex, Cac
         }
     SDL_UpdateTexture(c.sdl, nullptr, small.data(), sw * 4);
     c.version = tex->version();
+    tex->coverage();  // worked out while the pixels are here
     m_released |= tex->releasePixels();
     return c.sdl;
 }

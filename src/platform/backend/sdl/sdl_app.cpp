@@ -30,6 +30,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/render/frame_pacer.h"
 #include "platform/render/sdl_renderer.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
@@ -282,14 +283,13 @@ private:
         if (!sameFrame) m_app.buildFrame(m_list);
         int pw = 0, ph = 0;
         SDL_GetRendererOutputSize(m_renderer.sdl(), &pw, &ph);
-        // A still screen is drawn once: the same draw list at the same size is not drawn and
-        // presented again, so an idle game does not keep a core busy. The game still steps.
-        const uint64_t hash = m_list.contentHash() ^ (static_cast<uint64_t>(pw) << 48) ^ (static_cast<uint64_t>(ph) << 32);
-        if (m_mustPresent || hash != m_presentedHash) {
+        // A still screen is drawn once (FramePacer), so an idle game does not keep a core busy.
+        // The game still steps.
+        if (m_mustPresent) m_pacer.invalidate();
+        if (m_pacer.shouldPresent(m_list, pw, ph)) {
             m_renderer.collectGarbage();
             m_renderer.draw(m_list, pw, ph);
             SDL_RenderPresent(m_renderer.sdl());
-            m_presentedHash = hash;
             m_mustPresent = false;
             if (!m_audioOpened) openAudioAfterFirstFrame();
         }
@@ -558,7 +558,7 @@ private:
     std::unique_ptr<SdlMixerOutput> m_mixer;  // set by the audio thread, taken when ready
     bool m_audioTaken = false;                 // the device is open and ours: SDL_mixer may be called
     std::string m_audioError;
-    uint64_t m_presentedHash = 0;
+    FramePacer m_pacer;
 };
 
 // A recording needs a known seed: the one given, or one drawn now and written into it.
