@@ -14,6 +14,7 @@
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "platform/number_text.h"
 
 namespace zentle {
 namespace {
@@ -29,10 +30,7 @@ std::string trim(const std::string& s) {
     return s.substr(a, b - a);
 }
 
-bool parseFloat(const std::string& s, float& v) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return !s.empty() && ec == std::errc() && p == s.data() + s.size() && std::isfinite(v);
-}
+bool parseFloat(const std::string& s, float& v) { return readFloat(s, v) && std::isfinite(v); }
 
 bool parseInt(const std::string& s, long& v) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
