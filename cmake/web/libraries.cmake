@@ -73,7 +73,7 @@ function(zentle_web_link target)
   target_link_options(${target} PRIVATE
     -sINVOKE_RUN=0 -sEXIT_RUNTIME=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=48MB -sTOTAL_STACK=1MB
     -sFORCE_FILESYSTEM=1 -lidbfs.js -sMAX_WEBGL_VERSION=2
-    -sEXPORTED_RUNTIME_METHODS=callMain,FS,IDBFS,ENV,addRunDependency,removeRunDependency,UTF8ToString,stringToNewUTF8
+    -sEXPORTED_RUNTIME_METHODS=callMain,ccall,FS,IDBFS,ENV,addRunDependency,removeRunDependency,UTF8ToString,stringToNewUTF8
     --pre-js ${web}/zentle_runtime.js
     # In a file: the '$' of these names would not survive a shell.
     @${PROJECT_SOURCE_DIR}/cmake/web/link_settings.txt)

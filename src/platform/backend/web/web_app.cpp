@@ -18,6 +18,7 @@
 #include "platform/backend/web/web_services.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/render/sdl_renderer.h"
 #include "platform/scene.h"
@@ -127,7 +128,7 @@ private:
         pumpEvents();
         if (m_hidden) return;
         const double now = emscripten_get_now() / 1000.0;
-        if (m_scripted) {
+        if (m_scripted && m_firstFrame) {
             // One line a frame; the frames a line asks for run on the fixed clock within it.
             const bool more = m_script.step();
             present();
@@ -277,7 +278,25 @@ bool sceneReady(const std::string& scene) {
     return zentle_page_scene_ready(scene.c_str(), SceneManager::activeSceneName().c_str(), prefValue) != 0;
 }
 
+WebLoop* g_loop = nullptr;
+
 }  // namespace
+
+// What the page (and a test driving it) may ask of the running game between frames.
+extern "C" {
+/// 1 when the object at path is active in its scene, 0 when inactive, -1 when there is none.
+EMSCRIPTEN_KEEPALIVE int zentle_object_active(const char* path) {
+    if (!g_loop || !path) return -1;
+    Object* o = g_loop->app().engine().findPath(path);
+    return o ? (o->activeInHierarchy() ? 1 : 0) : -1;
+}
+/// The active scene's name (the page copies it at once).
+EMSCRIPTEN_KEEPALIVE const char* zentle_active_scene() {
+    static std::string name;
+    name = g_loop ? SceneManager::activeSceneName() : std::string();
+    return name.c_str();
+}
+}
 
 int runInBrowser(const AppOptions& options, WebScriptFactory script) {
     installWebServices();
@@ -313,7 +332,7 @@ int runInBrowser(const AppOptions& options, WebScriptFactory script) {
     Log::line(std::string("Page: renderer ") + (info.name ? info.name : "?") + ", canvas " + std::to_string(pw) + "x" +
               std::to_string(ph));
     // The loop outlives this function: the browser calls it for every animation frame.
-    auto* loop = new WebLoop(std::move(app), window, renderer);
+    auto* loop = g_loop = new WebLoop(std::move(app), window, renderer);
     loop->setScript(script);
     emscripten_set_main_loop_arg(&WebLoop::frameThunk, loop, 0, 0);
     return 0;

@@ -56,11 +56,46 @@
       if (syncAgain) { syncAgain = false; page.sync(); }
     });
   };
-  var syncQueued = false;
+  // The files changed since they were last stored are put into IndexedDB in one transaction,
+  // begun at once (in the task that wrote them, or in pagehide), so a reload or a closed tab right
+  // after a save still finds it there. A full sync follows, which also drops deleted files.
+  var stored = {};
+  page.flush = function () {
+    var db = page.mounted && IDBFS.dbs[root];
+    if (!db) return false;
+    var changed = [];
+    IDBFS.getLocalSet({ mountpoint: root }, function (err, local) {
+      if (err) return;
+      Object.keys(local.entries).forEach(function (p) {
+        var t = local.entries[p].timestamp.getTime();
+        if (stored[p] !== t) changed.push([p, t]);
+      });
+    });
+    if (changed.length === 0) return true;
+    var tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    var store = tx.objectStore(IDBFS.DB_STORE_NAME);
+    changed.forEach(function (c) {
+      IDBFS.loadLocalEntry(c[0], function (err, entry) {
+        if (!err) store.put(entry, c[0]);
+      });
+    });
+    tx.oncomplete = function () {
+      changed.forEach(function (c) { stored[c[0]] = c[1]; });
+      page.flushes = (page.flushes || 0) + 1;
+    };
+    tx.onerror = function (e) { console.log('zentle: the save could not be stored in the browser: ' + (tx.error || e)); };
+    return true;
+  };
+  var syncQueued = false, fullSync = null;
   function syncSoon() {
     if (syncQueued) return;
     syncQueued = true;
-    queueMicrotask(function () { syncQueued = false; page.sync(); });
+    queueMicrotask(function () {
+      syncQueued = false;
+      if (!page.flush()) page.sync();
+      clearTimeout(fullSync);
+      fullSync = setTimeout(page.sync, 1000);
+    });
   }
   function inProfile(path) { return typeof path === 'string' && (path === root || path.indexOf(root + '/') === 0); }
   function watchWrites() {
@@ -80,8 +115,8 @@
       };
     });
   }
-  addEventListener('pagehide', function () { page.sync(); });
-  document.addEventListener('visibilitychange', function () { if (document.hidden) page.sync(); });
+  addEventListener('pagehide', function () { page.flush(); });
+  document.addEventListener('visibilitychange', function () { if (document.hidden) page.flush(); });
 
   // ---- Data packs
   var manifest = null, loaded = {}, loading = {}, queue = [], shownFor = null;
@@ -185,6 +220,13 @@
     }
   };
 
+  // Between frames: is the object at path active (true, false; null when there is none), and
+  // which scene is showing.
+  page.active = function (path) {
+    var r = Module.ccall('zentle_object_active', 'number', ['string'], [path]);
+    return r < 0 ? null : r === 1;
+  };
+  page.scene = function () { return Module.ccall('zentle_active_scene', 'string', [], []); };
   page.hidden = function () {};
   page.firstFrame = function () {
     page.firstFrameAt = performance.now();
@@ -219,6 +261,9 @@
       });
     }).then(function () {
       page.mounted = true;
+      IDBFS.getLocalSet({ mountpoint: root }, function (err, local) {
+        if (!err) Object.keys(local.entries).forEach(function (p) { stored[p] = local.entries[p].timestamp.getTime(); });
+      });
       watchWrites();
       return fetch('packs/packs.json').then(function (r) {
         if (!r.ok) throw new Error('packs/packs.json: ' + r.status + ' ' + r.statusText);

@@ -1,0 +1,262 @@
+// The web build in a real browser: Debian's chromium, headless, driven through puppeteer-core.
+//
+//   node browser_test.mjs SITE_DIR OUT_DIR
+//
+// Serves SITE_DIR (and the scripts beside this file) on 127.0.0.1 with the data packs after the
+// first held back, then, with a phone (390 x 844, pixel ratio 3, touch) and a desktop viewport:
+// the first frame and the page's errors, the tutorial played with real touches with only the
+// first pack there, the packs let through, level 1 to its result screen, the progress kept over a
+// reload and over closing and reopening the browser, a second tab refused, the sound running
+// after the first touch, a link opening a new tab, Escape as back. Screenshots go to OUT_DIR.
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { createRequire } from 'node:module';
+
+const [siteDir, outDir] = process.argv.slice(2);
+if (!siteDir || !outDir) {
+  console.error('usage: node browser_test.mjs SITE_DIR OUT_DIR');
+  process.exit(2);
+}
+const here = path.dirname(fileURLToPath(import.meta.url));
+// puppeteer-core as npm installed it for this test (run_browser_test.sh), in ZENTLE_NODE_MODULES.
+const puppeteer = createRequire(path.join(process.env.ZENTLE_NODE_MODULES || path.join(here, 'node_modules'), 'x.js'))('puppeteer-core');
+fs.mkdirSync(outDir, { recursive: true });
+
+let failures = 0;
+function check(ok, what) {
+  console.log((ok ? 'ok   ' : 'FAIL ') + what);
+  if (!ok) failures++;
+  return ok;
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// ---- The server: the site, the test scripts, and packs held back until released.
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.json': 'application/json',
+  '.txt': 'text/plain', '.data': 'application/octet-stream' };
+let holding = true;
+const held = [];
+const served = [];
+const server = http.createServer((req, res) => {
+  const url = new URL(req.url, 'http://127.0.0.1');
+  const name = decodeURIComponent(url.pathname).replace(/^\/+/, '') || 'index.html';
+  if (name.split('/').some((part) => part === '..' || part.startsWith('.'))) { res.writeHead(404); res.end(); return; }
+  const script = path.join(here, 'scripts', name);
+  const file = !name.includes('/') && fs.existsSync(script) ? script : path.join(siteDir, name);
+  if (!fs.existsSync(file) || !fs.statSync(file).isFile()) { res.writeHead(404); res.end(); return; }
+  const send = () => {
+    served.push(name);
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
+    fs.createReadStream(file).pipe(res);
+  };
+  if (holding && name.startsWith('packs/') && name.endsWith('.data') && name !== 'packs/first.data') held.push(send);
+  else send();
+});
+await new Promise((r) => server.listen(0, '127.0.0.1', r));
+const base = `http://127.0.0.1:${server.address().port}/`;
+function release() {
+  holding = false;
+  while (held.length) held.shift()();
+}
+
+// ---- The browser
+const profileDir = fs.mkdtempSync(path.join(os.tmpdir(), 'zentle-chromium-'));
+const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+  '--disable-component-update', '--disable-sync', '--autoplay-policy=user-gesture-required', `--user-data-dir=${profileDir}`];
+if (process.getuid?.() === 0) args.push('--no-sandbox');
+const launch = () => puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args,
+  protocolTimeout: 120000 });
+
+const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const desktop = { width: 1280, height: 800, deviceScaleFactor: 1, isMobile: false, hasTouch: false };
+
+// A page that keeps what the game writes to the console, and the page's errors.
+async function openPage(browser, viewport) {
+  const page = await browser.newPage();
+  await page.setViewport(viewport);
+  page.lines = [];
+  page.errors = [];
+  page.on('console', (m) => {
+    const text = m.text();
+    page.lines.push(text);
+    if (m.type() === 'error' && !/favicon|WebGL|GL Driver|swiftshader/i.test(text)) page.errors.push('console: ' + text);
+  });
+  page.on('pageerror', (e) => page.errors.push('page: ' + e.message));
+  page.on('requestfailed', (r) => {
+    // A reload cancels what the page was still fetching; that is no fault of the page.
+    if (r.failure()?.errorText !== 'net::ERR_ABORTED') page.errors.push('request: ' + r.url() + ' ' + (r.failure()?.errorText || ''));
+  });
+  page.cdp = await page.createCDPSession();
+  return page;
+}
+
+async function waitLine(page, pattern, ms, from = 0) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const i = page.lines.findIndex((l, n) => n >= from && pattern.test(l));
+    if (i >= 0) return page.lines[i];
+    if (Date.now() > end) return null;
+    await sleep(50);
+  }
+}
+
+// Loads the page with a script; resolves to its exit status and the lines it printed.
+async function runScript(page, profile, script, ms = 90000) {
+  const from = page.lines.length;
+  await page.goto(`${base}?profile=${profile}&script=${script}`, { waitUntil: 'load' });
+  const exit = await waitLine(page, /^zentle: exit \d+$/, ms, from);
+  const lines = page.lines.slice(from).filter((l) => l.startsWith('zentle: ')).map((l) => l.slice(8));
+  return { status: exit ? Number(exit.split(' ').pop()) : null, lines };
+}
+
+// Canvas units (1080 x 1920, y up) to the page's CSS pixels, as the game letterboxes.
+async function toPage(page, [x, y]) {
+  const r = await page.evaluate(() => {
+    const b = document.getElementById('canvas').getBoundingClientRect();
+    return { left: b.left, top: b.top, width: b.width, height: b.height };
+  });
+  const s = Math.min(r.width / 1080, r.height / 1920);
+  return { x: r.left + (r.width - 1080 * s) / 2 + x * s, y: r.top + (r.height - 1920 * s) / 2 + (1920 - y) * s };
+}
+
+async function touchDrag(page, from, to, steps = 20) {
+  const point = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point(from) });
+  for (let i = 1; i <= steps; i++) {
+    await sleep(25);
+    const p = { x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps };
+    await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: point(p) });
+  }
+  await sleep(50);
+  await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+async function touchTap(page, p) {
+  await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: p.x, y: p.y, id: 1 }] });
+  await sleep(80);
+  await page.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+async function mouseDrag(page, from, to) {
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  await page.mouse.move(to.x, to.y, { steps: 20 });
+  await page.mouse.up();
+}
+
+function positions(lines) {
+  return lines.filter((l) => /^-?[\d.]+ -?[\d.]+$/.test(l)).map((l) => l.split(' ').map(Number));
+}
+
+async function shot(page, name) {
+  const file = path.join(outDir, name + '.png');
+  await page.screenshot({ path: file });
+  console.log('     screenshot ' + file);
+}
+
+async function playTutorial(page, drag) {
+  const where = positions(page.tutorialLines);
+  for (let i = 0; i + 1 < where.length; i += 2) {
+    await drag(page, await toPage(page, where[i]), await toPage(page, where[i + 1]));
+    await sleep(1500);
+  }
+  const end = Date.now() + 8000;
+  while (Date.now() < end && (await page.evaluate(() => Module.zentlePage.active('GameCanvas/TutorialObj'))) !== false) await sleep(200);
+  return page.evaluate(() => Module.zentlePage.active('GameCanvas/TutorialObj'));
+}
+
+try {
+  let browser = await launch();
+
+  // 1. The first frame, with only the first pack served.
+  let page = await openPage(browser, phone);
+  let run = await runScript(page, 'phone', 'tutorial_where.txt');
+  page.tutorialLines = run.lines;
+  check(run.status === 0, `phone: the tutorial's script ran (exit ${run.status}): ${run.lines.join(' | ')}`);
+  const first = page.lines.find((l) => /^zentle: first frame at \d+ ms$/.test(l));
+  check(first !== undefined, `phone: the first frame is on the canvas (${first})`);
+  check(served.filter((n) => n.endsWith('.data')).join() === 'packs/first.data', `phone: only the first pack came before play (${served.filter((n) => n.endsWith('.data')).join()})`);
+  const canvas = await page.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height, c.clientWidth, c.clientHeight]; });
+  check(canvas[0] === 390 * 3 && canvas[1] === 844 * 3, `phone: the canvas is sharp at the pixel ratio (${canvas[0]}x${canvas[1]} pixels for ${canvas[2]}x${canvas[3]})`);
+  const scroll = await page.evaluate(() => getComputedStyle(document.getElementById('canvas')).touchAction);
+  check(scroll === 'none', `phone: the canvas takes touches for itself (touch-action ${scroll})`);
+  await shot(page, 'phone-first-frame');
+
+  // 2. The tutorial with real touches, the other packs still held back; the sound starts.
+  const tutorialLeft = await playTutorial(page, touchDrag);
+  check(tutorialLeft === false, 'phone: the tutorial was played to its end with touches, on the first pack alone');
+  const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none');
+  check(audio === 'running', `phone: the sound runs after the first touch (audio context ${audio})`);
+  await shot(page, 'phone-tutorial-done');
+  check(held.length > 0, `phone: the background fetch of the next pack was held back meanwhile (${held.length} waiting)`);
+  release();
+  const packsIn = await waitLine(page, /^zentle: pack runner ready/, 30000);
+  check(packsIn !== null, 'phone: the packs held back arrived once let through');
+  check(page.errors.length === 0, `phone: no errors on the page (${page.errors.join('; ')})`);
+
+  // 3. Level 1 to its result screen.
+  run = await runScript(page, 'phone', 'level1.txt', 180000);
+  check(run.status === 0, `phone: level 1 was finished and its result screen shows (exit ${run.status}) ${run.lines.filter((l) => !/^pack|first frame/.test(l)).join(' | ')}`);
+  await sleep(2500);  // the result screen finishes coming in
+  await shot(page, 'phone-level1-result');
+
+  // 4. A reload keeps the progress.
+  run = await runScript(page, 'phone', 'progress.txt');
+  check(run.status === 0, `phone: the progress is kept over a reload (exit ${run.status}) ${run.lines.slice(-3).join(' | ')}`);
+
+  // A second tab of the same profile is refused, with a message.
+  const second = await openPage(browser, phone);
+  await second.goto(`${base}?profile=phone`, { waitUntil: 'load' });
+  await sleep(3000);
+  const message = await second.evaluate(() => { const m = document.getElementById('message'); return m && !m.hidden ? m.textContent : ''; });
+  check(/in use by another Zentle tab/.test(message), `a second tab on the profile says so: "${message}"`);
+  const secondStarted = second.lines.some((l) => /first frame/.test(l));
+  check(!secondStarted, 'a second tab on the profile does not start the game');
+  await second.close();
+
+  // 5. Closing the browser and opening it again on its profile folder keeps the progress.
+  await browser.close();
+  browser = await launch();
+  page = await openPage(browser, phone);
+  run = await runScript(page, 'phone', 'progress.txt');
+  check(run.status === 0, `phone: the progress is kept after the browser was closed and opened again (exit ${run.status})`);
+
+  // 6. A link opens a new tab; Escape is back.
+  run = await runScript(page, 'phone', 'home_where.txt');
+  check(run.status === 0, `phone: home (exit ${run.status})`);
+  const like = positions(run.lines)[0];
+  const newTab = new Promise((r) => browser.once('targetcreated', (t) => r(t.url())));
+  if (like) await touchTap(page, await toPage(page, like));
+  const opened = await Promise.race([newTab, sleep(5000).then(() => null)]);
+  check(opened !== null, `phone: the social link opened a new tab (${opened})`);
+  await page.bringToFront();
+  await sleep(500);
+  const exitBefore = await page.evaluate(() => Module.zentlePage.active('HomeCanvas/ExitShade'));
+  await page.keyboard.press('Escape');
+  await sleep(700);
+  const exitAfter = await page.evaluate(() => Module.zentlePage.active('HomeCanvas/ExitShade'));
+  check(exitBefore === false && exitAfter === true, `phone: Escape is back (home's exit question ${exitBefore} -> ${exitAfter})`);
+  await shot(page, 'phone-escape-home');
+  check(page.errors.length === 0, `phone: no errors on the page (${page.errors.join('; ')})`);
+
+  // The desktop: a wide window, the mouse as the finger.
+  const wide = await openPage(browser, desktop);
+  run = await runScript(wide, 'desktop', 'tutorial_where.txt');
+  wide.tutorialLines = run.lines;
+  check(run.status === 0, `desktop: the tutorial's script ran (exit ${run.status})`);
+  const wideCanvas = await wide.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; });
+  check(wideCanvas[0] === 1280 && wideCanvas[1] === 800, `desktop: the canvas fills the window (${wideCanvas.join('x')})`);
+  check((await playTutorial(wide, mouseDrag)) === false, 'desktop: the tutorial was played to its end with the mouse');
+  await shot(wide, 'desktop-tutorial-done');
+  check(wide.errors.length === 0, `desktop: no errors on the page (${wide.errors.join('; ')})`);
+  await browser.close();
+} catch (e) {
+  check(false, 'the test ran to its end: ' + (e && e.stack ? e.stack : e));
+} finally {
+  server.close();
+  fs.rmSync(profileDir, { recursive: true, force: true });
+}
+console.log(failures === 0 ? 'web.browser: all checks passed' : `web.browser: ${failures} checks failed`);
+process.exit(failures === 0 ? 0 : 1);
