@@ -103,8 +103,12 @@ def main():
     first_models = set(models[:FIRST_LEVELS])
 
     def pack_of_path(rel):
+        # Every scene file comes first (they are small): a scene can be named and its load asked
+        # for before its pack has come; the load waits for the pack.
+        if rel.startswith("Scenes/"):
+            return "first"
         for name, (scene, folders) in CHALLENGES.items():
-            if rel == f"Scenes/{scene}.json" or any(rel.startswith(f) for f in folders):
+            if any(rel.startswith(f) for f in folders):
                 return name
         m = level_of(rel)
         if m is not None:
@@ -112,6 +116,10 @@ def main():
         return None
 
     fixed = {rel: pack_of_path(rel) for rel in files}
+    # A challenge's scene file comes first, but what it names belongs to the challenge.
+    owner = dict(fixed)
+    for name, (scene, _) in CHALLENGES.items():
+        owner[f"Scenes/{scene}.json"] = name
     # Shared folders (sounds, animations, art): a file named only by the files of one later pack
     # goes with that pack; anything named elsewhere, or by no file at all (paths the code makes),
     # comes first.
@@ -121,7 +129,7 @@ def main():
             assigned[rel] = fixed[rel]
             continue
         key = rel.rsplit(".", 1)[0]
-        users = {fixed.get(j) or "first" for j in named_by.get(key, set()) | named_by.get(rel, set())}
+        users = {owner.get(j) or "first" for j in named_by.get(key, set()) | named_by.get(rel, set())}
         assigned[rel] = users.pop() if len(users) == 1 else "first"
 
     order = ["first", "levels", "coloring", "spa", "makeup", "dressup", "runner"]

@@ -189,12 +189,36 @@ try {
   check(tutorialLeft === false, 'phone: the tutorial was played to its end with touches, on the first pack alone');
   const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none');
   check(audio === 'running', `phone: the sound runs after the first touch (audio context ${audio})`);
+  await sleep(4500);  // the level's own loading picture, shown between the tutorial and level 1
   await shot(page, 'phone-tutorial-done');
   check(held.length > 0, `phone: the background fetch of the next pack was held back meanwhile (${held.length} waiting)`);
   release();
   const packsIn = await waitLine(page, /^zentle: pack runner ready/, 30000);
   check(packsIn !== null, 'phone: the packs held back arrived once let through');
   check(page.errors.length === 0, `phone: no errors on the page (${page.errors.join('; ')})`);
+
+  // A scene whose pack has not come waits for it, with the loading bar on the page.
+  holding = true;
+  let spa = await openPage(browser, phone);
+  run = await runScript(spa, 'spa', 'spa_where.txt');
+  check(run.status === 0, `phone: home, with the spa's pack held back (exit ${run.status})`);
+  const [spaCell] = positions(run.lines);
+  if (spaCell) await touchTap(spa, await toPage(spa, spaCell));
+  await sleep(1500);
+  const barShown = await spa.evaluate(() => !document.getElementById('loading').hidden);
+  const stillHome = await spa.evaluate(() => Module.zentlePage.scene());
+  check(barShown && stillHome === 'Home', `phone: while the spa's pack is missing the loading bar shows (${barShown}) over ${stillHome}`);
+  await shot(spa, 'phone-spa-pack-missing');
+  release();
+  let end = Date.now() + 20000;
+  while (Date.now() < end && (await spa.evaluate(() => Module.zentlePage.scene())) !== 'Spa') await sleep(200);
+  const spaScene = await spa.evaluate(() => Module.zentlePage.scene());
+  const barGone = await spa.evaluate(() => document.getElementById('loading').hidden);
+  check(spaScene === 'Spa' && barGone, `phone: once the pack is in, the spa opens (${spaScene}) and the bar goes (${barGone})`);
+  await sleep(1500);
+  await shot(spa, 'phone-spa-opened');
+  check(spa.errors.length === 0, `phone: no errors on the page (${spa.errors.join('; ')})`);
+  await spa.close();
 
   // 3. Level 1 to its result screen.
   run = await runScript(page, 'phone', 'level1.txt', 180000);
@@ -249,6 +273,7 @@ try {
   const wideCanvas = await wide.evaluate(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; });
   check(wideCanvas[0] === 1280 && wideCanvas[1] === 800, `desktop: the canvas fills the window (${wideCanvas.join('x')})`);
   check((await playTutorial(wide, mouseDrag)) === false, 'desktop: the tutorial was played to its end with the mouse');
+  await sleep(4500);
   await shot(wide, 'desktop-tutorial-done');
   check(wide.errors.length === 0, `desktop: no errors on the page (${wide.errors.join('; ')})`);
   await browser.close();
