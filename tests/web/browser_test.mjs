@@ -276,6 +276,32 @@ try {
   await sleep(4500);
   await shot(wide, 'desktop-tutorial-done');
   check(wide.errors.length === 0, `desktop: no errors on the page (${wide.errors.join('; ')})`);
+  // A damaged asset: the message the desktop gives, on the page, and the page lives on.
+  const broken = await openPage(browser, phone);
+  await broken.setRequestInterception(true);
+  broken.on('request', (req) => {
+    if (!req.url().endsWith('packs/packs.json')) { req.continue(); return; }
+    const m = JSON.parse(fs.readFileSync(path.join(siteDir, 'packs', 'packs.json'), 'utf8'));
+    const list = m.packs.first.files;
+    const build = list.find((f) => f[0] === 'build.json');
+    const png = list.find((f) => f[0].endsWith('.png'));
+    build[1] = png[1];  // build.json now holds the start of a picture
+    build[2] = Math.min(png[2], 64);
+    req.respond({ status: 200, contentType: 'application/json', body: JSON.stringify(m) });
+  });
+  await broken.goto(`${base}?profile=broken`, { waitUntil: 'load' });
+  let shown = '';
+  const until = Date.now() + 15000;
+  while (!shown && Date.now() < until) {
+    shown = await broken.evaluate(() => { const b = document.getElementById('message'); return b && !b.hidden ? b.textContent : ''; });
+    if (!shown) await sleep(100);
+  }
+  check(/^zentle: .*build\.json/.test(shown), `a damaged asset gives the desktop's message on the page: "${shown}"`);
+  const alive = await broken.evaluate(() => typeof Module.zentlePage.scene === 'function' && 1 + 1);
+  check(alive === 2 && broken.errors.filter((e) => e.startsWith('page:')).length === 0,
+    `the page is not aborted by it (${broken.errors.join('; ')})`);
+  await shot(broken, 'phone-damaged-asset');
+  await broken.close();
   await browser.close();
 } catch (e) {
   check(false, 'the test ran to its end: ' + (e && e.stack ? e.stack : e));

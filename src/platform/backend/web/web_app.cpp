@@ -320,7 +320,8 @@ int runInBrowser(const AppOptions& options, WebScriptFactory script) {
     auto app = std::make_unique<AppHost>(options);
     std::string error;
     if (!app->start(&error)) {
-        zentle_page_error(error.c_str());
+        // As the desktop says it, on the page instead of the terminal.
+        zentle_page_error(("zentle: " + error).c_str());
         return 2;
     }
     app->engine().setSceneLoadGate(sceneReady);
