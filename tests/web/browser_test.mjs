@@ -187,6 +187,10 @@ try {
   // 2. The tutorial with real touches, the other packs still held back; the sound starts.
   const tutorialLeft = await playTutorial(page, touchDrag);
   check(tutorialLeft === false, 'phone: the tutorial was played to its end with touches, on the first pack alone');
+  const still = await page.evaluate(() => [scrollX, scrollY, visualViewport ? visualViewport.scale : 1,
+    getComputedStyle(document.body).userSelect || getComputedStyle(document.body).webkitUserSelect]);
+  check(still[0] === 0 && still[1] === 0 && still[2] === 1 && still[3] === 'none',
+    `phone: the drags neither scrolled nor zoomed the page, and nothing on it can be selected (${still.join(', ')})`);
   const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none');
   check(audio === 'running', `phone: the sound runs after the first touch (audio context ${audio})`);
   await sleep(4500);  // the level's own loading picture, shown between the tutorial and level 1
@@ -263,6 +267,29 @@ try {
   const exitAfter = await page.evaluate(() => Module.zentlePage.active('HomeCanvas/ExitShade'));
   check(exitBefore === false && exitAfter === true, `phone: Escape is back (home's exit question ${exitBefore} -> ${exitAfter})`);
   await shot(page, 'phone-escape-home');
+
+  // Hidden (another tab in front), the game and its sound pause; shown again, they go on from there.
+  const before = page.lines.length;
+  const other = await browser.newPage();
+  await other.goto('about:blank');
+  await other.bringToFront();
+  await sleep(1500);
+  await page.bringToFront();
+  await sleep(1000);
+  const turns = page.lines.slice(before).filter((l) => /^Page: (hidden|shown)/.test(l));
+  const paused = /^Page: hidden, paused at frame (\d+), sound paused$/.exec(turns[0] || '');
+  const resumed = /^Page: shown, resumed at frame (\d+), sound resumed$/.exec(turns[1] || '');
+  check(paused && resumed && paused[1] === resumed[1], `phone: a hidden tab pauses the game and its sound (${turns.join(' | ')})`);
+  await other.close();
+
+  // The page's fullscreen button, on and off.
+  await page.click('#fullscreen');
+  await sleep(800);
+  const full = await page.evaluate(() => !!document.fullscreenElement);
+  await page.click('#fullscreen');
+  await sleep(800);
+  const windowed = await page.evaluate(() => !document.fullscreenElement);
+  check(full && windowed, `phone: the fullscreen button goes fullscreen (${full}) and back (${windowed})`);
   check(page.errors.length === 0, `phone: no errors on the page (${page.errors.join('; ')})`);
 
   // The desktop: a wide window, the mouse as the finger.
