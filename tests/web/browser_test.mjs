@@ -261,6 +261,27 @@ try {
   check(opened !== null, `phone: the social link opened a new tab (${opened})`);
   await page.bringToFront();
   await sleep(500);
+  // Sharing saves the picture and offers it as a download; the panel has no folder to open.
+  const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'zentle-downloads-'));
+  const browserCdp = await browser.target().createCDPSession();
+  await browserCdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  const shareButton = positions(run.lines)[1];
+  if (shareButton) await touchTap(page, await toPage(page, shareButton));
+  let got = [];
+  const by = Date.now() + 10000;
+  while (Date.now() < by && !(got = fs.readdirSync(downloads)).includes('screenshot.png')) await sleep(200);
+  const size = got.includes('screenshot.png') ? fs.statSync(path.join(downloads, 'screenshot.png')).size : 0;
+  check(size > 1000, `phone: the shared picture was offered as a download (${got.join(', ')}, ${size} bytes)`);
+  const panel = await page.evaluate(() => [Module.zentlePage.active('SharePanel/Card'), Module.zentlePage.active('SharePanel/Card/OpenFolderBtn')]);
+  check(panel[0] === true && panel[1] === false, `phone: the share panel shows without its folder button (${panel.join(', ')})`);
+  await sleep(800);
+  await shot(page, 'phone-share-panel');
+  await page.keyboard.press('Escape');
+  await sleep(700);
+  const panelAfter = await page.evaluate(() => Module.zentlePage.active('SharePanel/Card'));
+  check(panelAfter === false, `phone: Escape closes the share panel (${panelAfter})`);
+  fs.rmSync(downloads, { recursive: true, force: true });
+
   const exitBefore = await page.evaluate(() => Module.zentlePage.active('HomeCanvas/ExitShade'));
   await page.keyboard.press('Escape');
   await sleep(700);
