@@ -251,6 +251,21 @@ try {
   run = await runScript(page, 'phone', 'progress.txt');
   check(run.status === 0, `phone: the progress is kept after the browser was closed and opened again (exit ${run.status})`);
 
+  // A stored file damaged from outside: what still reads is kept, as on the desktop, and the
+  // damaged file is set aside beside it.
+  await page.evaluate(() => {
+    const file = '/zentle/phone/prefs.txt';
+    const lines = new TextDecoder().decode(FS.readFile(file)).split('\n');
+    lines.splice(2, 0, 'i\tCoins\tnot a number', '\u0001garbage');
+    FS.writeFile(file, lines.join('\n'));
+    Module.zentlePage.flush();
+  });
+  await sleep(500);
+  run = await runScript(page, 'phone', 'progress.txt');
+  const setAside = await page.evaluate(() => FS.readdir('/zentle/phone').filter((n) => n.startsWith('prefs.txt.corrupt-')));
+  check(run.status === 0 && setAside.length === 1,
+    `phone: a damaged prefs.txt keeps what still reads (exit ${run.status}) and is set aside (${setAside.join(', ')})`);
+
   // 6. A link opens a new tab; Escape is back.
   run = await runScript(page, 'phone', 'home_where.txt');
   check(run.status === 0, `phone: home (exit ${run.status})`);

@@ -38,6 +38,16 @@
     return;
   }
 
+  // The game's code hands control on with WebAssembly tail calls: a browser without them is told
+  // so plainly instead of failing to compile it.
+  var tailCall = new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 4, 1, 0x60, 0, 0, 3, 2, 1, 0,
+                                 0x0a, 6, 1, 4, 0, 0x12, 0, 0x0b]);
+  if (typeof WebAssembly !== 'object' || !WebAssembly.validate(tailCall)) {
+    page.showError('This browser cannot run Zentle: it needs WebAssembly with tail calls (Chrome or Edge 112, Firefox 121, Safari 18.2 or later).');
+    Module.preRun = [function () { addRunDependency('no-tail-calls'); }];
+    return;
+  }
+
   Module.canvas = el('canvas');
   Module.print = function (text) { console.log(text); };
   Module.printErr = function (text) { console.log(text); };
@@ -249,7 +259,8 @@
             return new Promise(function () {});  // held while the page lives
           });
         })
-      : Promise.resolve(true);
+      : (console.log('zentle: this browser has no Web Locks (not a secure origin?): a second tab on the profile is not detected'),
+         Promise.resolve(true));
     lock.then(function (ours) {
       if (!ours) {
         throw new Error('The profile "' + profile + '" is in use by another Zentle tab of this browser; close that one first, or open the page with ?profile=NAME for another profile.');
