@@ -3,9 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <ostream>
