@@ -14,6 +14,7 @@
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/time.h"
+#include "platform/number_text.h"
 
 namespace zentle {
 namespace {
@@ -29,10 +30,7 @@ std::string trim(const std::string& s) {
     return s.substr(a, b - a);
 }
 
-bool parseFloat(const std::string& s, float& v) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    return !s.empty() && ec == std::errc() && p == s.data() + s.size() && std::isfinite(v);
-}
+bool parseFloat(const std::string& s, float& v) { return readFloat(s, v) && std::isfinite(v); }
 
 bool parseInt(const std::string& s, long& v) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -410,26 +408,41 @@ bool parseScript(const std::string& text, const std::string& file, std::vector<S
     return true;
 }
 
-int runScriptText(const std::string& text, const std::string& file, ScriptHost& host, std::ostream& err) {
+ScriptRun::ScriptRun(const std::string& text, std::string file, ScriptHost& host, std::ostream& err)
+    : m_file(std::move(file)), m_host(host), m_err(err) {
     addBuiltinScriptVerbs();
-    std::vector<ScriptLine> lines;
     std::string error;
-    if (!parseScript(text, file, lines, &error)) {
-        err << error << "\n";
-        return 2;
+    if (!parseScript(text, m_file, m_lines, &error)) {
+        m_err << error << "\n";
+        m_status = 2;
+        m_next = m_lines.size();
+        m_lines.clear();
     }
-    for (ScriptLine& l : lines) {
-        if (Engine::get().quitRequested()) {
-            err << file << ":" << l.number << ": the game quit; the rest of the script was not run\n";
-            return 0;
-        }
-        ScriptCall call{l.verb, l.args, l.rest, file, l.number, host, l.wordEnds};
-        const ScriptResult r = ScriptVerbs::find(l.verb)->run(call);
-        if (r.status == ScriptResult::Status::Ok) continue;
-        err << file << ":" << l.number << ": " << r.message << "\n";
-        return r.status == ScriptResult::Status::Failed ? 1 : 2;
+}
+
+bool ScriptRun::step() {
+    if (done()) return false;
+    const ScriptLine& l = m_lines[m_next++];
+    if (Engine::get().quitRequested()) {
+        m_err << m_file << ":" << l.number << ": the game quit; the rest of the script was not run\n";
+        m_next = m_lines.size();
+        return false;
     }
-    return 0;
+    ScriptCall call{l.verb, l.args, l.rest, m_file, l.number, m_host, l.wordEnds};
+    const ScriptResult r = ScriptVerbs::find(l.verb)->run(call);
+    if (r.status != ScriptResult::Status::Ok) {
+        m_err << m_file << ":" << l.number << ": " << r.message << "\n";
+        m_status = r.status == ScriptResult::Status::Failed ? 1 : 2;
+        m_next = m_lines.size();
+        return false;
+    }
+    return !done();
+}
+
+int runScriptText(const std::string& text, const std::string& file, ScriptHost& host, std::ostream& err) {
+    ScriptRun run(text, file, host, err);
+    while (run.step()) {}
+    return run.status();
 }
 
 bool readScriptFile(const std::string& file, std::string& text, std::ostream& err) {
@@ -464,6 +477,14 @@ int checkScriptFile(const std::string& file, std::ostream& err) {
         return 2;
     }
     return 0;
+}
+
+std::unique_ptr<ScriptRun> ScriptRun::openFile(const std::string& file, ScriptHost& host, std::ostream& err) {
+    std::string text;
+    const bool read = readScriptFile(file, text, err);
+    auto run = std::make_unique<ScriptRun>(text, file, host, err);
+    if (!read) run->m_status = 2;
+    return run;
 }
 
 int runScriptFile(const std::string& file, ScriptHost& host, std::ostream& err) {

@@ -26,6 +26,7 @@
 //   expect text PATH TEXT   (the rest of the line is the text)
 //   print scene | print prefs | print tree [PATH]
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,28 @@ int runScriptFile(const std::string& file, ScriptHost& host, std::ostream& err);
 /// good, else 2 with the reason (a folder, an unreadable file, a bad line) written to err.
 int checkScriptFile(const std::string& file, std::ostream& err);
 int runScriptText(const std::string& text, const std::string& file, ScriptHost& host, std::ostream& err);
+
+/// A checked script run a line at a time, for a loop that must hand control back between lines
+/// (the browser's). A bad script is done at once with status 2 (the reason written to err).
+class ScriptRun {
+public:
+    ScriptRun(const std::string& text, std::string file, ScriptHost& host, std::ostream& err);
+    /// Reads the script file first: an unreadable file or a folder is done at once with status 2.
+    static std::unique_ptr<ScriptRun> openFile(const std::string& file, ScriptHost& host, std::ostream& err);
+    /// Runs the next line; false once there is none left to run (the end, a failure or a quit).
+    bool step();
+    bool done() const { return m_next >= m_lines.size(); }
+    /// The exit status so far: 0, 1 for a failed expect, 2 for a bad script or line.
+    int status() const { return m_status; }
+
+private:
+    std::vector<ScriptLine> m_lines;
+    size_t m_next = 0;
+    int m_status = 0;
+    std::string m_file;
+    ScriptHost& m_host;
+    std::ostream& m_err;
+};
 
 /// Adds the built-in verbs to ScriptVerbs (again is harmless; game verbs of the same name stay).
 void addBuiltinScriptVerbs();

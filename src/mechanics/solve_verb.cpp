@@ -20,6 +20,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/world/colliders.h"
 #include "state/global_values.h"
+#include "platform/number_text.h"
 
 namespace zentle {
 namespace {
@@ -259,7 +260,7 @@ const bool kSolveVerb = ScriptVerbs::add(
     "solve",
     [](ScriptCall& c) {
         float seconds = 120;
-        if (!c.args.empty()) std::from_chars(c.args[0].data(), c.args[0].data() + c.args[0].size(), seconds);
+        if (!c.args.empty()) readFloat(c.args[0], seconds);
         Player player(c.host, seconds);
         if (LeftPuzzleTutorial* t = showingTutorial()) return solveTutorial(player, *t, seconds);
         GameController* gc = GameController::Instance.get();
@@ -270,8 +271,7 @@ const bool kSolveVerb = ScriptVerbs::add(
         if (args.size() > 1) return "expected: solve [SECONDS]";
         if (args.empty()) return "";
         float v = 0;
-        auto [p, ec] = std::from_chars(args[0].data(), args[0].data() + args[0].size(), v);
-        if (ec != std::errc() || p != args[0].data() + args[0].size() || !(v > 0) || v > 3600)
+        if (!readFloat(args[0], v) || !(v > 0) || v > 3600)
             return "SECONDS must be a number above 0 and at most 3600, not \"" + args[0] + "\"";
         return "";
     });

@@ -508,7 +508,14 @@ void Engine::processSceneLoads() {
     if (m_loads.empty()) return;
     auto loads = std::move(m_loads);
     m_loads.clear();
+    bool held = false;
     for (auto& l : loads) {
+        if (held || (m_loadGate && !m_loadGate(l.name))) {
+            // Still on its way: this load and those after it wait for a later frame.
+            held = true;
+            m_loads.push_back(l);
+            continue;
+        }
         if (l.framesLeft > 0) {
             // An asynchronous load reports progress for a frame before it lands.
             if (l.progress) l.progress->progress = 0.9f;

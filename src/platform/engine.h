@@ -2,6 +2,7 @@
 // The engine: owns the scenes, the subsystems and the frame. One engine is current at a time
 // (the game has one; every test makes its own).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -82,6 +83,9 @@ public:
     Scene* activeScenePtr() const { return m_active; }
     void setActiveScene(Scene* s) { m_active = s; }
     void queueSceneLoad(std::string name, bool additive, std::shared_ptr<struct AsyncLoad> progress);
+    /// Scene loads wait, queued in order, while ready(name) says the scene's files have not all
+    /// arrived (a browser fetching them); null: every scene is ready.
+    void setSceneLoadGate(std::function<bool(const std::string& name)> ready) { m_loadGate = std::move(ready); }
     bool loadSceneImmediately(const std::string& name, bool additive);
     /// Wakes and enables a freshly built subtree (parents first).
     void awaken(Object* root);
@@ -119,6 +123,7 @@ private:
     std::vector<DelayedDestroy> m_delayedDestroys;
     struct PendingLoad { std::string name; bool additive; std::shared_ptr<AsyncLoad> progress; int framesLeft; };
     std::vector<PendingLoad> m_loads;
+    std::function<bool(const std::string&)> m_loadGate;
     std::vector<std::pair<int, std::function<void(Scene&)>>> m_sceneListeners;
     int m_nextListener = 1;
     double m_fixedAccumulator = 0;

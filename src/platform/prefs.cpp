@@ -19,6 +19,7 @@
 
 #include "platform/log.h"
 #include "platform/save_journal.h"
+#include "platform/number_text.h"
 
 namespace zentle {
 namespace {
@@ -99,11 +100,7 @@ bool parseInt(std::string_view t, int32_t& v) {
     return ec == std::errc() && p == t.data() + t.size();
 }
 
-bool parseFloat(std::string_view t, float& v) {
-    if (t.empty()) return false;
-    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    return ec == std::errc() && p == t.data() + t.size();
-}
+bool parseFloat(std::string_view t, float& v) { return readFloat(t, v); }
 
 std::string valueText(const Entry& e) {
     switch (e.type) {
@@ -225,9 +222,7 @@ std::string Prefs::formatInt(int32_t v) {
 }
 
 std::string Prefs::formatFloat(float v) {
-    char buf[64];
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);  // shortest form that reads back exactly
-    return std::string(buf, p);
+    return zentle::formatFloat(v);  // shortest form that reads back exactly
 }
 
 PrefsReading Prefs::read(const std::string& text) {

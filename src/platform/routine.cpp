@@ -140,16 +140,16 @@ Routine::~Routine() {
     if (m_h) m_h.destroy();
 }
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     auto& p = h.promise();
     if (p.parent) {
         p.root->leaf = p.parent;
         return p.parent;
     }
-    return std::noop_coroutine();
+    return coro::noop_coroutine();
 }
 
-std::coroutine_handle<> Routine::Nested::await_suspend(Handle parent) noexcept {
+coro::coroutine_handle<> Routine::Nested::await_suspend(Handle parent) noexcept {
     auto& c = child.promise();
     c.parent = parent;
     c.root = parent.promise().root;

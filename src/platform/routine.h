@@ -22,10 +22,11 @@
 //   destroyed then, after the component is gone: their destructors must not reach it. Disabling the component alone
 //   does not stop it. A routine cannot start on an inactive object (a log line says so).
 // - A Routine that is never started destroys its frame with it. Routines are not copyable.
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
+
+#include "platform/coroutine.h"
 
 namespace zentle {
 
@@ -34,19 +35,19 @@ class Component;
 class Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     enum class Wait : uint8_t { None, NextFrame, Seconds, RealSeconds, EndOfFrame, Until };
 
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        coro::coroutine_handle<> await_suspend(Handle h) noexcept;
         void await_resume() const noexcept {}
     };
 
     struct promise_type {
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() const noexcept { return {}; }
+        coro::suspend_always initial_suspend() const noexcept { return {}; }
         FinalAwaiter final_suspend() const noexcept { return {}; }
         void return_void() const noexcept {}
         void unhandled_exception() { throw; }
@@ -75,7 +76,7 @@ public:
     struct Nested {
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
-        std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        coro::coroutine_handle<> await_suspend(Handle parent) noexcept;
         void await_resume() const noexcept {}
     };
     Nested operator co_await() && noexcept { return Nested{m_h}; }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/texture.h"
+#include "platform/number_text.h"
 
 namespace zentle {
 namespace {
@@ -57,8 +58,7 @@ std::optional<Rect> Screen::parseRect(const std::string& text, std::string* erro
         const char* name = names[parts.size()];
         if (field.empty()) return fail(std::string(name) + " is missing");
         float v = 0;
-        auto [p, ec] = std::from_chars(field.data(), field.data() + field.size(), v);
-        if (ec != std::errc() || p != field.data() + field.size() || !std::isfinite(v))
+        if (!readFloat(field, v) || !std::isfinite(v))
             return fail(std::string(name) + " = \"" + std::string(field) + "\" is not a number");
         if (v < 0) return fail(std::string(name) + " is negative");
         parts.push_back(v);

@@ -129,7 +129,14 @@ SharePanel* SharePanel::show(const std::string& templatePath, const std::string&
     }
     panel->object().setActive(true);
     if (panel->Picture && picture) panel->Picture->sprite = Sprite::create(picture);
-    if (panel->PathText) panel->PathText->text = "Saved to\n" + file;
+    if (Device::get().hasFileManager()) {
+        if (panel->PathText) panel->PathText->text = "Saved to\n" + file;
+    } else {
+        // The picture was offered as a download: there is no folder to show or open.
+        if (panel->PathText) panel->PathText->text = "Saved to your downloads as\n" + std::filesystem::path(file).filename().string();
+        if (panel->FolderButton) panel->FolderButton->setActive(false);
+        if (panel->Note) panel->Note->setActive(false);
+    }
     if (SoundsManager* s = SoundsManager::controller.get()) s->panelSound();
     return panel;
 }
@@ -161,6 +168,7 @@ void SharePanel::setFolderOpener(std::function<void(const std::string&)> opener)
 
 void SharePanel::bind(Binder<SharePanel>& b) {
     b.field("Picture", &SharePanel::Picture).field("PathText", &SharePanel::PathText);
+    b.field("FolderButton", &SharePanel::FolderButton).field("Note", &SharePanel::Note);
     b.op("OpenFolder", &SharePanel::OpenFolder).op("Close", &SharePanel::Close);
 }
 

@@ -65,6 +65,8 @@ public:
 
     Ref<Image> Picture;
     Ref<Text> PathText;
+    Ref<Object> FolderButton;  // hidden, with the note about the folder, where there is no file manager
+    Ref<Object> Note;
 
     /// Opens the panel (from `templatePath`, once per scene) on the picture saved at `file`.
     static SharePanel* show(const std::string& templatePath, const std::string& file,

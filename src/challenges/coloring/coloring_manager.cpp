@@ -25,6 +25,7 @@
 #include "platform/ui/scroll_rect.h"
 #include "platform/world/camera.h"
 #include "state/global_values.h"
+#include "platform/number_text.h"
 
 namespace zentle {
 
@@ -44,11 +45,7 @@ Color32 ColoringManager::toBytes(const Color& c) {
 }
 
 std::string ColoringManager::colorText(const Color& c) {
-    auto one = [](float v) {
-        char buf[32];
-        auto res = std::to_chars(buf, buf + sizeof buf, v);  // never a locale's comma
-        return std::string(buf, res.ptr);
-    };
+    auto one = [](float v) { return formatFloat(v); };  // never a locale's comma
     return one(c.r) + "," + one(c.g) + "," + one(c.b);
 }
 
@@ -57,7 +54,7 @@ bool ColoringManager::parseColorText(const std::string& text, Color& out) {
     const char* p = text.data();
     const char* end = text.data() + text.size();
     for (int i = 0; i < 3; ++i) {
-        auto res = std::from_chars(p, end, v[i]);
+        auto res = readFloat(p, end, v[i]);
         if (res.ec != std::errc{}) return false;
         p = res.ptr;
         if (i < 2) {

@@ -7,15 +7,12 @@
 #include "platform/backend/script_verbs.h"
 #include "platform/engine.h"
 #include "platform/object.h"
+#include "platform/number_text.h"
 
 namespace zentle {
 namespace {
 
-std::string coord(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
-    return ec == std::errc() ? std::string(buf, end) : "0";
-}
+std::string coord(float v) { return formatFloatFixed(v, 1); }
 
 const bool kWhere = ScriptVerbs::add(
     "where",

@@ -30,6 +30,9 @@ public:
     static std::string defaultDataDir();
     /// The back key (Escape on the desktop) was pressed this frame.
     virtual bool backKeyPressed() const;
+    /// The player can open the data folder in a file manager (not in a browser, where saved
+    /// pictures arrive as downloads).
+    virtual bool hasFileManager() const { return true; }
 };
 
 }  // namespace zentle

@@ -1,17 +1,9 @@
 #include "platform/services/launcher.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <cstring>
 #include <mutex>
-#include <thread>
 
 #include "platform/engine.h"
 #include "platform/log.h"
-
-extern char** environ;
 
 namespace zentle {
 namespace {
@@ -34,26 +26,6 @@ void keep(LaunchRecord r) {
     b.records.push_back(std::move(r));
 }
 
-bool startXdgOpen(const std::string& kind, const std::string& target) {
-    // argv goes straight to exec: the target is one argument, never read by a shell.
-    std::string prog = "xdg-open";
-    std::string arg = target;
-    char* argv[] = {prog.data(), arg.data(), nullptr};
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ);
-    if (rc != 0) {
-        Log::line("Cannot open the " + kind + " " + target + ": xdg-open " +
-                  (rc == ENOENT ? std::string("is not installed") : std::strerror(rc)));
-        return false;
-    }
-    // Reap it without blocking the game.
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-    }).detach();
-    return true;
-}
-
 }  // namespace
 
 bool Launcher::recordsOnly() {
@@ -67,7 +39,7 @@ void Launcher::open(const std::string& kind, const std::string& target) {
         keep({kind, target, false});
         return;
     }
-    keep({kind, target, startXdgOpen(kind, target)});
+    keep({kind, target, startOpener(kind, target)});
 }
 
 void Launcher::record(const std::string& kind, const std::string& target) {

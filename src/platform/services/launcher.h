@@ -31,6 +31,11 @@ public:
     static bool recordsOnly();
     static std::vector<LaunchRecord> records();
     static void clearRecords();
+
+private:
+    /// Hands target to the system: xdg-open on the desktop, a new tab in the browser. True when
+    /// something was started.
+    static bool startOpener(const std::string& kind, const std::string& target);
 };
 
 }  // namespace zentle

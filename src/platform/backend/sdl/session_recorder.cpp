@@ -4,6 +4,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "platform/number_text.h"
+
 namespace zentle {
 
 SessionRecorder::~SessionRecorder() {
@@ -12,9 +14,7 @@ SessionRecorder::~SessionRecorder() {
 
 std::string SessionRecorder::formatCoord(float v) {
     if (!std::isfinite(v)) v = 0;
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 1);
-    std::string s = ec == std::errc() ? std::string(buf, end) : "0.0";
+    std::string s = formatFloatFixed(v, 1);
     if (s == "-0.0") s = "0.0";
     // "12.0" reads back the same as "12"; the shorter form keeps recordings easy on the eye.
     if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
@@ -24,7 +24,7 @@ std::string SessionRecorder::formatCoord(float v) {
 float SessionRecorder::roundCoord(float v) {
     const std::string s = formatCoord(v);
     float out = 0;
-    std::from_chars(s.data(), s.data() + s.size(), out);
+    readFloat(s, out);
     return out;
 }
 
