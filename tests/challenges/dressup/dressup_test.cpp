@@ -282,6 +282,25 @@ TEST_F(DressUpTest, BackClosesTheTopmostPanelThenAsksBeforeLeaving) {
     EXPECT_EQ(SceneManager::activeSceneName(), "Home");
 }
 
+// Back at any frame of a category's coming in keeps its list out, the frame the cameras arrive
+// included: the list is not called in after it was sent away.
+TEST_F(DressUpTest, BackAtAnyFrameOfACategoryComingInKeepsItsListOut) {
+    Dressup* d = enterDressUp();
+    ASSERT_NE(d, nullptr);
+    const float hiddenX = at("Canvas/UI/Side Panel")->position().x;
+    for (int frames = 1; frames <= 45; ++frames) {
+        SCOPED_TRACE(frames);
+        tap(categoryButton(1));
+        for (int f = 1; f < frames; ++f) engine.step(1.0 / 60);
+        Input::pushKey("back");
+        run(1.5);
+        EXPECT_FALSE(d->sidePanelOpen());
+        EXPECT_NEAR(at("Canvas/UI/Side Panel")->position().x, hiddenX, 0.5);
+        EXPECT_NEAR(d->makeUpCams[0]->orthographicSize, 15, 1e-3);
+        EXPECT_FLOAT_EQ(at("Canvas/Leave Panel")->localScale().x, 0) << "back only closed the list";
+    }
+}
+
 // A purchase outlives the scene: the next visit finds the item open and takes no coins for it;
 // the lock lists keep their own format beside it.
 TEST_F(DressUpTest, ABoughtItemStaysOpenOnEveryLaterVisit) {
