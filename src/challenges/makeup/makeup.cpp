@@ -202,9 +202,10 @@ void MakeUp::back() {
     }
     // A brush or a lens in the finger is put down by the finger, not by back.
     if (m_holding) return;
-    // An item panel open, or one on its way in after a category tap.
+    // An item panel open, or one on its way in after a category tap (its frame may not have
+    // begun to grow yet).
     Object* frame = ObjectPanels ? ObjectPanels->parent() : nullptr;
-    if ((frame && frame->localScale().y > 0.01f) || IsInvoking("SelectedItemPanel")) {
+    if (m_itemPanelOpen || (frame && frame->localScale().y > 0.01f) || IsInvoking("SelectedItemPanel")) {
         CancelInvoke("SelectedItemPanel");
         LowerSelectionButton();
         return;
@@ -292,6 +293,7 @@ std::vector<Object*> MakeUp::categoryButtons() const {
 
 void MakeUp::SelectedItem(int category) {
     selectedItemPanel = category;
+    m_itemPanelOpen = true;
     for (Object* b : categoryButtons()) tween::scale(b, 0.0f, 0.3f).ease("linear");
     Invoke("SelectedItemPanel", 0.4f);
 }
@@ -309,6 +311,7 @@ void MakeUp::SelectedItemPanel() {
 }
 
 void MakeUp::LowerSelectionButton() {
+    m_itemPanelOpen = false;
     Object* frame = ObjectPanels ? ObjectPanels->parent() : nullptr;
     if (!frame) { Panel(); return; }
     tween::scaleY(frame, 0, 0.3f).ease("linear").onComplete(this, "Panel");
