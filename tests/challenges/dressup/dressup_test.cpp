@@ -9,6 +9,7 @@
 #include "platform/prefs.h"
 #include "platform/screen.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/world/sprite_renderer.h"
@@ -347,6 +348,29 @@ TEST_F(DressUpTest, ALockedItemWithTooFewCoinsShakesTheCounterAndSaysWhatIsMissi
         EXPECT_EQ(GlobalValues::Coins(), coins);
     }
     EXPECT_EQ(Prefs::getString(Dressup::boughtKey(0)), "");
+}
+
+// The toast about missing coins comes while a list is open: it leaves the list, the item just
+// tapped included, and the progress bar in sight.
+TEST_F(DressUpTest, TheTooFewCoinsToastCoversNeitherTheListNorTheBar) {
+    enterDressUp();
+    GlobalValues::Coins(4);
+    pick(0, 6);
+    Object* toast = at("Canvas/Toast");
+    ASSERT_GT(toast->get<CanvasGroup>()->alpha, 0.5f) << "the toast shows";
+    auto box = [](Object* o) {
+        Vec3 c[4];
+        o->ensureRect().worldCorners(c);
+        return Rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+    };
+    auto overlap = [](const Rect& a, const Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    const Rect t = box(toast);
+    EXPECT_FALSE(overlap(t, box(at("Canvas/UI/Side Panel")))) << "over the open list";
+    EXPECT_FALSE(overlap(t, box(at("Canvas/UI/Progress")))) << "over the progress bar";
+    EXPECT_GE(t.x, 0);
+    EXPECT_EQ(at("Canvas/Toast/Message")->get<Text>()->text, "You need 1 more coin for this item.");
 }
 
 // The pressed category shrinks, as every pressed button does, but its label keeps its size.
