@@ -224,7 +224,18 @@ void MakeUp::AskToLeave() {
         return;
     }
     SoundsManager::clickIfAny();
-    tween::scale(leavePanel.get(), 1.0f, 0.6f).ease("spring");
+    // The shade covers the whole screen from the first frame, so no tap reaches the scene under
+    // the question while its card springs in.
+    Object* panel = leavePanel.get();
+    Object* card = panel->child(0);
+    if (!card) {
+        tween::scale(panel, 1.0f, 0.6f).ease("spring");
+        return;
+    }
+    tween::stopAll(panel);
+    panel->setLocalScale({1, 1, 1});
+    card->setLocalScale({0, 0, 1});
+    tween::scale(card, 1.0f, 0.6f).ease("spring");
 }
 
 void MakeUp::NoToLeave() {

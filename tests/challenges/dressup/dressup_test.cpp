@@ -302,6 +302,28 @@ TEST_F(DressUpTest, BackAtAnyFrameOfACategoryComingInKeepsItsListOut) {
     }
 }
 
+// The leave question covers the scene from the frame back opens it: a quick tap on a category
+// right after back does not open a list under the question.
+TEST_F(DressUpTest, NoTapReachesTheSceneUnderTheLeaveQuestion) {
+    Dressup* d = enterDressUp();
+    ASSERT_NE(d, nullptr);
+    const float hiddenX = at("Canvas/UI/Side Panel")->position().x;
+    Object* question = at("Canvas/Leave Panel");
+    for (int frames : {1, 2, 4, 6, 9}) {
+        SCOPED_TRACE(frames);
+        Input::pushKey("back");
+        for (int f = 0; f < frames; ++f) engine.step(1.0 / 60);
+        tap(categoryButton(1));
+        run(1.0);
+        EXPECT_FALSE(d->sidePanelOpen());
+        EXPECT_NEAR(at("Canvas/UI/Side Panel")->position().x, hiddenX, 0.5);
+        EXPECT_NEAR(question->localScale().x, 1, 0.05);
+        tap("Canvas/Leave Panel/Card/Stay");
+        run(0.6);
+        EXPECT_FLOAT_EQ(question->localScale().x, 0);
+    }
+}
+
 // A purchase outlives the scene: the next visit finds the item open and takes no coins for it;
 // the lock lists keep their own format beside it.
 TEST_F(DressUpTest, ABoughtItemStaysOpenOnEveryLaterVisit) {
