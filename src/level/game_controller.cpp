@@ -184,7 +184,14 @@ void GameController::Completed() {
 
 void GameController::Back() {
     SoundsManager::clickIfAny();
-    Analytics::get().progressionEvent(ProgressionStatus::Fail, "ZentleLevel" + std::to_string(Cur_level), 0);
+    if (isAnimStarted) {
+        // The last item is in and the closing animation plays: the level is finished, and
+        // counts (its coins, its progress) as it would from the result screen.
+        isAnimStarted = false;
+        Completed();
+    } else {
+        Analytics::get().progressionEvent(ProgressionStatus::Fail, "ZentleLevel" + std::to_string(Cur_level), 0);
+    }
     if (Effect) Effect->GoHome();
     else Log::line("There is no transition canvas; Back cannot go home.");
 }

@@ -38,6 +38,14 @@ void setLabel(Object* cell, const std::string& text) {
         if (Text* t = c->get<Text>()) t->text = text;
 }
 
+// A finished level's cell shows its picture, with no strip of its own: the label's own white
+// strip is shown under it there, so the label reads on any picture. Open cells have the strip
+// in their art.
+void showLabelStrip(Object* cell, bool on) {
+    if (Object* c = cell->child(0))
+        if (Image* strip = c->get<Image>()) strip->setEnabled(on);
+}
+
 Button* buttonOf(Object* cell) {
     if (Button* b = cell->get<Button>()) return b;
     return cell->add<Button>();
@@ -100,7 +108,9 @@ void LevelSelection::Initialization() {
             setLabel(cell, " Level " + std::to_string(i + 1));
             const int m = ModelsTrackingList::modelOf(i);
             Image* picture = cell->get<Image>();
-            if (Prefs::getInt("LevelCompleted" + std::to_string(m), 0) == 1) {
+            const bool finished = Prefs::getInt("LevelCompleted" + std::to_string(m), 0) == 1;
+            showLabelStrip(cell, finished);
+            if (finished) {
                 cell->setTag("Full");
                 if (Object* c1 = cell->child(1)) c1->setActive(false);
                 if (Object* c2 = cell->child(2)) c2->setActive(false);

@@ -389,6 +389,43 @@ TEST_F(LevelSelectionTest, CellLabelsAreCentredOnTheirWhiteStrip) {
     }
 }
 
+// A finished level's cell shows its picture, which has no strip of its own: the label brings its
+// own white strip, so that it reads on a dark picture (the record player's) as on a light one.
+// Open cells have the strip in their art and keep the label bare.
+TEST_F(LevelSelectionTest, AFinishedLevelsLabelSitsOnItsOwnWhiteStrip) {
+    int recordPlayer = -1, last = 50;
+    for (int i = 0; i < 51; ++i)
+        if (ModelsTrackingList::modelOf(i) == 12) recordPlayer = i;
+    ASSERT_GE(recordPlayer, 0);
+    for (int i = 0; i < 51; ++i)
+        if (i != last) Prefs::setInt("LevelCompleted" + std::to_string(ModelsTrackingList::modelOf(i)), 1);
+    enterHome();
+    tap(kLevelsButton);
+    run(2.5);
+    auto cellAt = [&](int i) { return content()->child(size_t(i / 3))->child(size_t(i % 3)); };
+    for (int i : {0, recordPlayer}) {
+        SCOPED_TRACE("level index " + std::to_string(i));
+        Object* labelObj = cellAt(i)->child(0);
+        Image* plate = labelObj->get<Image>();
+        ASSERT_TRUE(plate && plate->enabled() && plate->sprite && plate->sprite->texture) << "no strip behind the label";
+        EXPECT_FALSE(plate->raycastTarget) << "the strip takes no taps from the cell";
+        const Texture& art = *plate->sprite->texture;
+        const Strip strip = whiteStrip(art);
+        ASSERT_GE(strip.low, 0);
+        const Rect lr = labelObj->ensureRect().localRect();
+        const float stripLow = lr.y + float(strip.low) / float(art.height()) * lr.h;
+        const float stripHigh = lr.y + float(strip.high + 1) / float(art.height()) * lr.h;
+        Text* text = labelObj->get<Text>();
+        ASSERT_TRUE(text && text->texture());
+        const Strip ink = inkRows(*text->texture());
+        const float y0 = std::round(lr.y + (lr.h - float(text->texture()->height())) / 2);
+        EXPECT_GT(y0 + float(ink.low), stripLow);
+        EXPECT_LT(y0 + float(ink.high + 1), stripHigh);
+    }
+    Image* open = cellAt(last)->child(0)->get<Image>();
+    EXPECT_TRUE(!open || !open->enabled()) << "an open cell's label has the strip of the cell's art";
+}
+
 }  // namespace
 
 namespace {

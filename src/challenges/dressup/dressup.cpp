@@ -277,13 +277,17 @@ void Dressup::SecondCam(float size) { camSize(1, size); }
 void Dressup::ThirdCam(float size) { camSize(2, size); }
 void Dressup::FourthCam(float size) { camSize(3, size); }
 
+// Both steps of a list's coming in end on a tween's arrival, which may come in the very frame a
+// back sent the list away; a list sent away is not called in again.
 void Dressup::CanCallPanel() {
+    if (!m_panelOpen) return;
     Object* panel = sidePanel.size() > 1 ? sidePanel[1].get() : nullptr;
     if (!panel) return;
     tween::move(panel, sidePanelPos, 0.2f).ease("linear").onComplete(this, "SidePanel");
 }
 
 void Dressup::SidePanel() {
+    if (!m_panelOpen) return;
     Object* panel = sidePanel.size() > 1 ? sidePanel[1].get() : nullptr;
     Object* scroll = child(panel, 0);
     if (!scroll) return;

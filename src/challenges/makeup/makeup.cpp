@@ -203,9 +203,10 @@ void MakeUp::back() {
     }
     // A brush or a lens in the finger is put down by the finger, not by back.
     if (m_holding) return;
-    // An item panel open, or one on its way in after a category tap.
+    // An item panel open, or one on its way in after a category tap (its frame may not have
+    // begun to grow yet).
     Object* frame = ObjectPanels ? ObjectPanels->parent() : nullptr;
-    if ((frame && frame->localScale().y > 0.01f) || IsInvoking("SelectedItemPanel")) {
+    if (m_itemPanelOpen || (frame && frame->localScale().y > 0.01f) || IsInvoking("SelectedItemPanel")) {
         CancelInvoke("SelectedItemPanel");
         LowerSelectionButton();
         return;
@@ -224,7 +225,18 @@ void MakeUp::AskToLeave() {
         return;
     }
     SoundsManager::clickIfAny();
-    tween::scale(leavePanel.get(), 1.0f, 0.6f).ease("spring");
+    // The shade covers the whole screen from the first frame, so no tap reaches the scene under
+    // the question while its card springs in.
+    Object* panel = leavePanel.get();
+    Object* card = panel->child(0);
+    if (!card) {
+        tween::scale(panel, 1.0f, 0.6f).ease("spring");
+        return;
+    }
+    tween::stopAll(panel);
+    panel->setLocalScale({1, 1, 1});
+    card->setLocalScale({0, 0, 1});
+    tween::scale(card, 1.0f, 0.6f).ease("spring");
 }
 
 void MakeUp::NoToLeave() {
@@ -293,6 +305,7 @@ std::vector<Object*> MakeUp::categoryButtons() const {
 
 void MakeUp::SelectedItem(int category) {
     selectedItemPanel = category;
+    m_itemPanelOpen = true;
     for (Object* b : categoryButtons()) tween::scale(b, 0.0f, 0.3f).ease("linear");
     Invoke("SelectedItemPanel", 0.4f);
 }
@@ -310,6 +323,7 @@ void MakeUp::SelectedItemPanel() {
 }
 
 void MakeUp::LowerSelectionButton() {
+    m_itemPanelOpen = false;
     Object* frame = ObjectPanels ? ObjectPanels->parent() : nullptr;
     if (!frame) { Panel(); return; }
     tween::scaleY(frame, 0, 0.3f).ease("linear").onComplete(this, "Panel");

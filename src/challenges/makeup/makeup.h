@@ -175,6 +175,7 @@ private:
     Routine ShakeCoins();
     RoutineHandle m_shake;
     bool m_holding = false;  // a brush or a lens is in the finger
+    bool m_itemPanelOpen = false;  // a category was tapped and its panel not closed since
     Vec3 m_shakeHome{0, 0, 0};
     bool m_shakeHomeSet = false;
     void showCoins();

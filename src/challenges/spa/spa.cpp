@@ -124,7 +124,17 @@ void Spa::Update() {
         NoToExit();
         return;
     }
-    tween::scale(panel, 1, 1).ease("spring");
+    // The shade covers the whole spa from the first frame, so no tool is taken under the
+    // question while its card springs in.
+    Object* card = panel->child(0);
+    if (!card) {
+        tween::scale(panel, 1, 1).ease("spring");
+        return;
+    }
+    tween::stopAll(panel);
+    panel->setLocalScale({1, 1, 1});
+    card->setLocalScale({0, 0, 1});
+    tween::scale(card, 1, 1).ease("spring");
 }
 
 Object* Spa::page(int i) const {

@@ -9,6 +9,7 @@
 #include "platform/prefs.h"
 #include "platform/screen.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/world/sprite_renderer.h"
@@ -282,6 +283,47 @@ TEST_F(DressUpTest, BackClosesTheTopmostPanelThenAsksBeforeLeaving) {
     EXPECT_EQ(SceneManager::activeSceneName(), "Home");
 }
 
+// Back at any frame of a category's coming in keeps its list out, the frame the cameras arrive
+// included: the list is not called in after it was sent away.
+TEST_F(DressUpTest, BackAtAnyFrameOfACategoryComingInKeepsItsListOut) {
+    Dressup* d = enterDressUp();
+    ASSERT_NE(d, nullptr);
+    const float hiddenX = at("Canvas/UI/Side Panel")->position().x;
+    for (int frames = 1; frames <= 45; ++frames) {
+        SCOPED_TRACE(frames);
+        tap(categoryButton(1));
+        for (int f = 1; f < frames; ++f) engine.step(1.0 / 60);
+        Input::pushKey("back");
+        run(1.5);
+        EXPECT_FALSE(d->sidePanelOpen());
+        EXPECT_NEAR(at("Canvas/UI/Side Panel")->position().x, hiddenX, 0.5);
+        EXPECT_NEAR(d->makeUpCams[0]->orthographicSize, 15, 1e-3);
+        EXPECT_FLOAT_EQ(at("Canvas/Leave Panel")->localScale().x, 0) << "back only closed the list";
+    }
+}
+
+// The leave question covers the scene from the frame back opens it: a quick tap on a category
+// right after back does not open a list under the question.
+TEST_F(DressUpTest, NoTapReachesTheSceneUnderTheLeaveQuestion) {
+    Dressup* d = enterDressUp();
+    ASSERT_NE(d, nullptr);
+    const float hiddenX = at("Canvas/UI/Side Panel")->position().x;
+    Object* question = at("Canvas/Leave Panel");
+    for (int frames : {1, 2, 4, 6, 9}) {
+        SCOPED_TRACE(frames);
+        Input::pushKey("back");
+        for (int f = 0; f < frames; ++f) engine.step(1.0 / 60);
+        tap(categoryButton(1));
+        run(1.0);
+        EXPECT_FALSE(d->sidePanelOpen());
+        EXPECT_NEAR(at("Canvas/UI/Side Panel")->position().x, hiddenX, 0.5);
+        EXPECT_NEAR(question->localScale().x, 1, 0.05);
+        tap("Canvas/Leave Panel/Card/Stay");
+        run(0.6);
+        EXPECT_FLOAT_EQ(question->localScale().x, 0);
+    }
+}
+
 // A purchase outlives the scene: the next visit finds the item open and takes no coins for it;
 // the lock lists keep their own format beside it.
 TEST_F(DressUpTest, ABoughtItemStaysOpenOnEveryLaterVisit) {
@@ -328,6 +370,29 @@ TEST_F(DressUpTest, ALockedItemWithTooFewCoinsShakesTheCounterAndSaysWhatIsMissi
         EXPECT_EQ(GlobalValues::Coins(), coins);
     }
     EXPECT_EQ(Prefs::getString(Dressup::boughtKey(0)), "");
+}
+
+// The toast about missing coins comes while a list is open: it leaves the list, the item just
+// tapped included, and the progress bar in sight.
+TEST_F(DressUpTest, TheTooFewCoinsToastCoversNeitherTheListNorTheBar) {
+    enterDressUp();
+    GlobalValues::Coins(4);
+    pick(0, 6);
+    Object* toast = at("Canvas/Toast");
+    ASSERT_GT(toast->get<CanvasGroup>()->alpha, 0.5f) << "the toast shows";
+    auto box = [](Object* o) {
+        Vec3 c[4];
+        o->ensureRect().worldCorners(c);
+        return Rect{c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y};
+    };
+    auto overlap = [](const Rect& a, const Rect& b) {
+        return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+    };
+    const Rect t = box(toast);
+    EXPECT_FALSE(overlap(t, box(at("Canvas/UI/Side Panel")))) << "over the open list";
+    EXPECT_FALSE(overlap(t, box(at("Canvas/UI/Progress")))) << "over the progress bar";
+    EXPECT_GE(t.x, 0);
+    EXPECT_EQ(at("Canvas/Toast/Message")->get<Text>()->text, "You need 1 more coin for this item.");
 }
 
 // The pressed category shrinks, as every pressed button does, but its label keeps its size.

@@ -544,16 +544,20 @@ TEST_F(MakeUpFixture, BackClosesTheTopmostPanelThenAsksBeforeLeaving) {
     EXPECT_EQ(SceneManager::activeSceneName(), "Home");
 }
 
-// Back right after a category tap, before its panel is up, closes that panel, not the scene.
+// Back at any frame after a category tap, before its panel is up, closes that panel, not the
+// scene: the frame the panel starts to come in included.
 TEST_F(MakeUpFixture, BackWhileAPanelComesInClosesIt) {
     MakeUp* mu = enter();
-    tap(category(3));
-    run(0.1);
-    Input::pushKey("back");
-    run(1.0);
-    EXPECT_FLOAT_EQ(at(kFrame)->localScale().y, 0);
-    EXPECT_FLOAT_EQ(at("Canvas/Leave Panel")->localScale().x, 0);
-    for (Object* b : mu->categoryButtons()) EXPECT_FLOAT_EQ(b->localScale().x, 1);
+    for (int frames = 1; frames <= 45; ++frames) {
+        SCOPED_TRACE(frames);
+        tap(category(3));
+        for (int f = 1; f < frames; ++f) engine.step(1.0 / 60);
+        Input::pushKey("back");
+        run(1.0);
+        EXPECT_FLOAT_EQ(at(kFrame)->localScale().y, 0);
+        EXPECT_FLOAT_EQ(at("Canvas/Leave Panel")->localScale().x, 0);
+        for (Object* b : mu->categoryButtons()) EXPECT_FLOAT_EQ(b->localScale().x, 1);
+    }
 }
 
 TEST_F(MakeUpFixture, BackWhileABrushIsHeldLeavesTheBrushInTheFinger) {

@@ -492,6 +492,26 @@ TEST_F(SpaFixture, BackKeyOpensTheExitPanelWithoutStoppingTheTreatment) {
     EXPECT_EQ(SceneManager::activeSceneName(), "Home");
 }
 
+// The exit question covers the spa from the frame back opens it: a tool picked up right after
+// back stays in its place.
+TEST_F(SpaFixture, NoToolIsTakenUnderTheExitQuestion) {
+    Object* panel = at("Canvas/Exit Panel");
+    for (int frames : {1, 3, 6, 9}) {
+        SCOPED_TRACE(frames);
+        Input::pushKey("back");
+        for (int f = 0; f < frames; ++f) engine.step(1.0 / 60);
+        pickUp(brush(0));
+        run(0.3);
+        EXPECT_FALSE(eyesClosed()) << "the brush was taken under the question";
+        lift();
+        run(1.2);
+        EXPECT_NEAR(panel->localScale().x, 1.0f, 0.05f);
+        host.tap(*screenCentreOf(*at("Canvas/Exit Panel/Card/Stay")));
+        run(1.2);
+        EXPECT_NEAR(panel->localScale().x, 0.0f, 1e-3);
+    }
+}
+
 TEST_F(SpaFixture, BackAgainWhileTheExitQuestionIsUpStays) {
     Input::pushKey("back");
     run(1.2);
