@@ -12,10 +12,11 @@ namespace zentle::pictures {
 
 namespace {
 
-// Candidates are ranked at a quick level; the few best are compressed again at the strongest.
+// Candidates are ranked at a quick level; the best is compressed again at the strongest (a second
+// finalist would win 12 KB over all the pictures for 60 % more time).
 constexpr int kQuickLevel = 6;
 constexpr int kBestLevel = 12;
-constexpr size_t kFinalists = 2;
+constexpr size_t kFinalists = 1;
 constexpr size_t kIdatChunk = 1u << 18;  // the picture data is written in chunks of 256 KB
 
 uint32_t crc32(const uint8_t* data, size_t n, uint32_t crc = 0) { return libdeflate_crc32(crc, data, n); }
