@@ -16,8 +16,19 @@ if(NOT ZENTLE_PNGQUANT)
 endif()
 find_package(PNG REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
+# Every shipped picture is then stored as small as its pixels allow, compressed by libdeflate.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(ZENTLE_LIBDEFLATE IMPORTED_TARGET libdeflate)
+if(NOT ZENTLE_LIBDEFLATE_FOUND)
+  message(FATAL_ERROR "libdeflate not found: run scripts/setup (Debian package libdeflate-dev)")
+endif()
+add_library(zentle_png_pack STATIC ${PROJECT_SOURCE_DIR}/tools/pictures/png_pack.cpp)
+target_include_directories(zentle_png_pack PUBLIC ${PROJECT_SOURCE_DIR}/tools/pictures)
+target_link_libraries(zentle_png_pack PRIVATE PkgConfig::ZENTLE_LIBDEFLATE zentle_warnings)
+# Optimised in every build: it runs over every picture of a full build.
+target_compile_options(zentle_png_pack PRIVATE -O2)
 add_executable(zentle_png_shrink ${PROJECT_SOURCE_DIR}/tools/pictures/png_shrink.cpp)
-target_link_libraries(zentle_png_shrink PRIVATE PNG::PNG zentle_warnings)
+target_link_libraries(zentle_png_shrink PRIVATE zentle_png_pack PNG::PNG zentle_warnings)
 set(ZENTLE_PICTURE_WORK_DIR ${CMAKE_BINARY_DIR}/pictures)
 
 file(GLOB_RECURSE zentle_svgs CONFIGURE_DEPENDS ${ZENTLE_ASSET_SRC}/*.svg)
@@ -153,6 +164,16 @@ if(ZENTLE_TESTS)
       ${ZENTLE_ASSET_DIR} ${ZENTLE_PICTURE_WORK_DIR} ${ZENTLE_PICTURE_PLAN}
       ${ZENTLE_SOUND_WAV_MAX_BYTES} ${ZENTLE_SOUND_OGG_MAX_KBITS} ${ZENTLE_ASSET_BUDGET_BYTES})
   set_tests_properties(build.asset_limits PROPERTIES TIMEOUT 60)
+
+  # Every picture the build ships, decoded by the game, gives the pixels the build made (and the
+  # packer's every form gives the pixels it was given).
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+  add_executable(picture_pixels_tests ${PROJECT_SOURCE_DIR}/tests/build/picture_pixels_test.cpp)
+  target_link_libraries(picture_pixels_tests PRIVATE zentle_png_pack zentle::platform zentle_warnings GTest::gtest_main)
+  target_compile_definitions(picture_pixels_tests PRIVATE
+    ZENTLE_PICTURE_ASSET_DIR="${ZENTLE_ASSET_DIR}" ZENTLE_PICTURE_WORK_DIR="${ZENTLE_PICTURE_WORK_DIR}")
+  gtest_discover_tests(picture_pixels_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 
   # The synthesised sounds (before any of them is encoded as Ogg) are in the format, level and shape the game expects.
   add_executable(sound_check ${PROJECT_SOURCE_DIR}/tests/build/sound_check.cpp)

@@ -3,8 +3,8 @@
 
 usage: asset_limits_test.py ASSET_DIR PICTURE_WORK_DIR PICTURE_PLAN WAV_MAX_BYTES OGG_MAX_KBITS BUDGET_BYTES
 
-- A picture went through the build's shrinking step (its report is there). A quantised one is a
-  palette PNG no larger than its rendering; one shipped with the pixels of its rendering (at most
+- A picture went through the build's shrinking step (its report is there) and is stored in the
+  form its report names. A quantised one is a palette (or grey) PNG no larger than its rendering; one shipped with the pixels of its rendering (at most
   as large) says why, and when the reason
   is that the game reads its pixels, the plan names it so; a picture the plan sizes has that size.
 - A sound ships as WAV only up to WAV_MAX_BYTES, else as Ogg Vorbis of at most OGG_MAX_KBITS;
@@ -12,8 +12,13 @@ usage: asset_limits_test.py ASSET_DIR PICTURE_WORK_DIR PICTURE_PLAN WAV_MAX_BYTE
 - All the assets together are at most BUDGET_BYTES.
 """
 import os
+import re
 import struct
 import sys
+
+
+# The forms tools/pictures/png_pack.cpp stores a picture in, by their PNG colour types.
+FORM_COLOUR_TYPES = {"palette": 3, "grey": 0, "grey+alpha": 4, "rgb": 2, "rgba": 6}
 
 
 def png_header(path):
@@ -79,9 +84,15 @@ def main():
                     report = f.read().strip()
                 rendered = os.path.getsize(os.path.join(work, rel))
                 w, h, colour = header
+                form = re.search(r" form=(palette [1248]-bit|grey\+alpha|grey|rgba|rgb|as encoded) ", report)
+                if not form:
+                    failures.append("%s: the report names no form it was stored in: %r" % (rel, report))
+                elif form.group(1) != "as encoded" and FORM_COLOUR_TYPES[form.group(1).split()[0]] != colour:
+                    failures.append("%s: reported stored as %s, but its colour type is %d" % (rel, form.group(1), colour))
                 if report.startswith("quantised"):
-                    if colour != 3:
-                        failures.append("%s: reported quantised but is not a palette PNG" % rel)
+                    # At most 256 colours: a palette, or 8-bit grey when every colour is grey.
+                    if colour not in (3, 0):
+                        failures.append("%s: reported quantised but is neither a palette nor a grey PNG" % rel)
                     if size > rendered:
                         failures.append("%s: %d bytes, more than its rendering (%d)" % (rel, size, rendered))
                 elif report.startswith("kept ("):

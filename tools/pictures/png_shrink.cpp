@@ -1,13 +1,16 @@
 // Makes one shipped picture small: quantises a lossless PNG with pngquant, measures the result
 // against the original and ships the quantised picture only when nobody can tell them apart;
 // otherwise the original is shipped as it is. Every decision is written to a report file, one line:
-//   quantised quality=60-80 psnr=51.23 max=9 local=3.10 bytes=40212->11873
-//   kept (a neighbourhood off by 13.20, more than 12.00) quality=85-98 psnr=52.10 max=31 local=13.20 bytes=...
-//   kept (pixels read by the game) bytes=...
+//   quantised quality=60-80 undithered psnr=51.23 max=9 local=3.10 form=palette 8-bit pixels=<hash> bytes=40212->11873
+//   kept (a neighbourhood off by 13.20, more than 12.00) quality=85-98 psnr=52.10 max=31 local=13.20 form=... bytes=...
+//   kept (pixels read by the game) form=rgba pixels=<hash> bytes=...
 //
-// A picture shipped as rendered may still be stored smaller without a pixel changing: as grey and
-// alpha when every pixel is grey, or with a palette when it has at most 256 colours (alpha
-// included). Decoded, it gives exactly the pixels of the rendering; the smaller file is shipped.
+// Whichever is shipped is then stored as small as its pixels allow without one of them changing
+// (tools/pictures/png_pack.cpp: the smallest of palette, grey, grey and alpha, RGB and RGBA, the
+// rows filtered and compressed in the way that packs best); "form=as encoded" when no repacking is
+// smaller. The repacked file is decoded again and must give the very same pixels; "pixels=" is a
+// hash (FNV-1a, 64 bits, over the width, the height and the RGBA bytes) of the pixels shipped, for
+// the test that decodes every shipped picture as the game does.
 //
 // A quantised picture is accepted when, over its colours premultiplied by alpha and its alpha:
 //   - the PSNR is at least kMinPsnr (45 dB);
@@ -31,6 +34,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "png_pack.h"
 
 extern char** environ;
 
@@ -152,66 +157,72 @@ int runPngquant(const std::string& exe, const Attempt& attempt, const std::strin
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-bool writePng(const std::string& file, const Picture& p, png_uint_32 format, const void* pixels, const void* colormap,
-              int colors) {
+// The pixels of PNG bytes in 8-bit RGBA (palette, tRNS and grey expanded; 8-bit samples pass
+// through unchanged).
+bool decodeRgba(const std::vector<uint8_t>& bytes, Picture& p) {
     png_image img;
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
-    img.width = png_uint_32(p.w);
-    img.height = png_uint_32(p.h);
-    img.format = format;
-    img.colormap_entries = png_uint_32(colors);
-    const bool ok = png_image_write_to_file(&img, file.c_str(), 0, pixels, 0, colormap) != 0;
+    if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) return false;
+    img.format = PNG_FORMAT_RGBA;
+    p.w = int(img.width);
+    p.h = int(img.height);
+    p.rgba.resize(PNG_IMAGE_SIZE(img));
+    const bool ok = png_image_finish_read(&img, nullptr, p.rgba.data(), 0, nullptr) != 0;
     png_image_free(&img);
     return ok;
 }
 
-// The same pixels in a smaller file, if a lossless form is smaller; true when `to` was written.
-bool repackLossless(const std::string& from, const std::string& to) {
+// FNV-1a over the width, the height and the RGBA bytes: the report names the pixels shipped, so a
+// test can decode the shipped file and compare.
+uint64_t pixelHash(const Picture& p) {
+    uint64_t h = 1469598103934665603ull;
+    auto add = [&](uint8_t b) { h = (h ^ b) * 1099511628211ull; };
+    for (int v : {p.w, p.h})
+        for (int k = 0; k < 4; ++k) add(uint8_t(unsigned(v) >> (8 * k)));
+    for (uint8_t b : p.rgba) add(b);
+    return h;
+}
+
+std::string hex(uint64_t v) {
+    char buf[20];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(v));
+    return buf;
+}
+
+// Writes `file` anew, as the smallest lossless PNG of its own pixels when that is smaller than it
+// is; " form=... pixels=..." for the report. Empty on an error (in err).
+std::string packLossless(const std::string& file, std::string& err) {
     Picture p;
-    std::string err;
-    if (!readPng(from, p, err)) return false;
-    const size_t n = p.rgba.size() / 4;
-    bool grey = true;
-    std::vector<uint32_t> colours;
-    std::vector<unsigned char> index(n);
-    for (size_t i = 0; i < n; ++i) {
-        const unsigned char* c = &p.rgba[i * 4];
-        grey = grey && c[0] == c[1] && c[1] == c[2];
-        if (colours.size() <= 256) {
-            uint32_t v;
-            std::memcpy(&v, c, 4);
-            size_t k = 0;
-            while (k < colours.size() && colours[k] != v) ++k;
-            if (k == colours.size()) colours.push_back(v);
-            index[i] = static_cast<unsigned char>(k & 0xFF);
-        }
-    }
-    const std::string tmp = to + ".lossless.tmp";
-    bool wrote = false;
-    if (colours.size() <= 256) {
-        wrote = writePng(tmp, p, PNG_FORMAT_RGBA_COLORMAP, index.data(), colours.data(), int(colours.size()));
-    } else if (grey) {
-        std::vector<unsigned char> ga(n * 2);
-        for (size_t i = 0; i < n; ++i) {
-            ga[i * 2] = p.rgba[i * 4];
-            ga[i * 2 + 1] = p.rgba[i * 4 + 3];
-        }
-        wrote = writePng(tmp, p, PNG_FORMAT_GA, ga.data(), nullptr, 0);
-    }
+    if (!readPng(file, p, err)) return {};
+    zentle::pictures::Rgba rgba{p.w, p.h, p.rgba};
+    const zentle::pictures::Packed packed = zentle::pictures::packPng(rgba);
     std::error_code ec;
-    if (!wrote || fs::file_size(tmp, ec) >= fs::file_size(from, ec)) {
-        fs::remove(tmp, ec);
-        return false;
+    const auto bytes = fs::file_size(file, ec);
+    std::string form = "as encoded";
+    if (!packed.bytes.empty() && packed.bytes.size() < bytes) {
+        // Decoded again, it must give the very same pixels.
+        Picture q;
+        if (!decodeRgba(packed.bytes, q) || q.w != p.w || q.h != p.h || q.rgba != p.rgba) {
+            err = file + ": the repacked picture does not decode to the same pixels";
+            return {};
+        }
+        const std::string tmp = file + ".packed.tmp";
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(packed.bytes.data()), std::streamsize(packed.bytes.size()));
+        out.close();
+        if (!out) {
+            err = "cannot write " + tmp;
+            return {};
+        }
+        fs::rename(tmp, file, ec);
+        if (ec) {
+            err = "cannot write " + file + ": " + ec.message();
+            return {};
+        }
+        form = zentle::pictures::formName(packed.form, packed.bits);
     }
-    // Decoded again, it must give the very same pixels.
-    Picture q;
-    if (!readPng(tmp, q, err) || q.w != p.w || q.h != p.h || q.rgba != p.rgba) {
-        fs::remove(tmp, ec);
-        return false;
-    }
-    fs::rename(tmp, to, ec);
-    return !ec;
+    return " form=" + form + " pixels=" + hex(pixelHash(p));
 }
 
 bool copyFile(const std::string& from, const std::string& to, std::string& err) {
@@ -245,10 +256,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto keep = [&](const std::string& why, const std::string& figures) {
-        std::string how;
-        if (repackLossless(original, output)) how = " lossless";
-        else if (!copyFile(original, output, err)) return false;
-        report = "kept (" + why + ")" + how + figures + " bytes=" + std::to_string(origBytes) + "->" +
+        if (!copyFile(original, output, err)) return false;
+        const std::string packed = packLossless(output, err);
+        if (packed.empty()) return false;
+        report = "kept (" + why + ")" + figures + packed + " bytes=" + std::to_string(origBytes) + "->" +
                  std::to_string(fs::file_size(output, ec));
         return true;
     };
@@ -295,13 +306,18 @@ int main(int argc, char** argv) {
             } else if (m.maxLocal > kMaxLocalDiff) {
                 why = "a neighbourhood off by " + fixed(m.maxLocal) + ", more than " + fixed(kMaxLocalDiff);
             } else {
-                const auto qBytes = fs::file_size(tmp, ec);
                 fs::rename(tmp, output, ec);
                 if (ec) {
                     std::fprintf(stderr, "png_shrink: cannot write %s: %s\n", output.c_str(), ec.message().c_str());
                     return 1;
                 }
-                report = "quantised" + figures + " bytes=" + std::to_string(origBytes) + "->" + std::to_string(qBytes);
+                const std::string packed = packLossless(output, err);
+                if (packed.empty()) {
+                    std::fprintf(stderr, "png_shrink: %s\n", err.c_str());
+                    return 1;
+                }
+                report = "quantised" + figures + packed + " bytes=" + std::to_string(origBytes) + "->" +
+                         std::to_string(fs::file_size(output, ec));
                 shipped = true;
                 break;
             }
