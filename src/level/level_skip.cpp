@@ -10,6 +10,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/random.h"
+#include "platform/scene.h"
 #include "platform/services/ads.h"
 #include "platform/tween.h"
 #include "state/global_values.h"
@@ -19,6 +20,11 @@ namespace zentle {
 // One slide; it alternates between shown and hidden until the result screen is dismissed.
 void TransitionEffect::SkipBtn_InOUt() {
     if (!SkipBtn || SkinBt_InOut.size() < 2) return;
+    // The level was left for another scene however that happened: its schedule ends here.
+    if (SceneManager::activeSceneName() != DefaultScene) {
+        hideSkip();
+        return;
+    }
     if (isValueReset) {
         if (SkinBt_InOut[1]) SkipBtn->setPosition(SkinBt_InOut[1]->position());
         return;

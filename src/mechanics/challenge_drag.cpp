@@ -59,6 +59,7 @@ bool ChallengeDrag::challengeMode() const {
 }
 
 void ChallengeDrag::RemovingItem() {
+    inPlace = false;
     GameController* gc = controller();
     if (!gc) return;
     auto it = std::find(gc->Taken.begin(), gc->Taken.end(), object().name);
@@ -257,6 +258,10 @@ void ChallengeDrop::CollectingObj(Object& item) {
     item.setSiblingIndex(drag ? drag->SiblingIndex : 0);
     // It keeps its touches: a placed item can be taken out again.
     mech::putInto(item, drag && drag->canvasGroup ? drag->canvasGroup.get() : item.get<CanvasGroup>(), object(), 0.5f, std::nullopt);
+    if (drag) drag->inPlace = true;
+    // Outside the challenges, loose items lie about the level: none may hide the placed one. (In
+    // a challenge they wait on their strip, and a wrong drop goes back there.)
+    if (!gc || !isChallengeModel(gc->Cur_level)) mech::uncoverPlaced(item, object().position());
     if (gc) gc->Taken.push_back(item.name);
 }
 

@@ -38,7 +38,10 @@ public:
     int n = 0;
     Ref<Transform> rectTransform;
     Ref<Object> ref_object;
+    bool inPlace = false;  // lies in its place (until pressed again)
 
+    /// Loose unless it lies in its place: a drop on a placed item is not passed to a place below.
+    bool lyingLoose() const override { return !inPlace; }
     void Awake() override;
     void OnPointerDown(PointerEventData& e) override;
     void OnBeginDrag(PointerEventData& e) override;

@@ -121,6 +121,7 @@ void settleInPlace(Object& item, const Object& place, bool firstSibling, CanvasG
         group->blocksRaycasts = false;
     }
     if (gc) std::erase_if(gc->DisplacedObjList, [&](const Ref<Object>& o) { return o.get() == &item || !o; });
+    uncoverPlaced(item, place.position());
 }
 
 void putInto(Object& item, CanvasGroup* group, const Object& place, float seconds, std::optional<bool> hitsAfter) {

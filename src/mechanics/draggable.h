@@ -99,7 +99,8 @@ void takeItemRoot(Ref<GameController>& gameController, Ref<Object>& ref_Obj, boo
 
 /// A collected item settles into a single place: the drop sound; drawn first among its siblings
 /// (firstSibling) or at the place's sibling index; the place's angle; opaque and no longer
-/// touchable; off the controller's list of loose items. The caller moves it there.
+/// touchable; off the controller's list of loose items; loose items lying over the place put
+/// beside it (see uncoverPlaced). The caller moves it there.
 void settleInPlace(Object& item, const Object& place, bool firstSibling, CanvasGroup* group, GameController* gc);
 
 /// Puts an item into its place: the drop sound, the place's angle, opacity 1 and (hitsAfter)

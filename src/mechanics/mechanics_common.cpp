@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
+#include <vector>
 
 #include "level/game_controller.h"
 #include "level/transition_effect.h"
 #include "services/sounds_manager.h"
 #include "platform/object.h"
+#include "platform/tween.h"
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/pointer_events.h"
 #include "platform/ui/canvas.h"
 
 namespace zentle::mech {
@@ -131,6 +136,109 @@ void followFinger(Object& item, Vec2 pointer, bool belowBar) {
     }
     // No canvas to keep it on: the finger's point, as long as it is a point at all.
     if (std::isfinite(pointer.x) && std::isfinite(pointer.y)) item.setPosition({pointer.x, pointer.y, item.position().z});
+}
+
+namespace {
+
+WorldBox boundsOf(const Object& o) {
+    Vec3 c[4];
+    o.rect()->worldCorners(c);
+    WorldBox b{c[0].x, c[0].y, c[0].x, c[0].y};
+    for (const Vec3& p : c) b.x0 = std::min(b.x0, p.x), b.y0 = std::min(b.y0, p.y), b.x1 = std::max(b.x1, p.x), b.y1 = std::max(b.y1, p.y);
+    return b;
+}
+
+WorldBox shifted(WorldBox b, float dx, float dy) { return {b.x0 + dx, b.y0 + dy, b.x1 + dx, b.y1 + dy}; }
+
+float overlap(const WorldBox& a, const WorldBox& b) {
+    const float w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0), h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+    return w > 0 && h > 0 ? w * h : 0.f;
+}
+
+const ILooseItem* looseOf(const Object& o) {
+    for (const auto& c : o.components())
+        if (const auto* l = dynamic_cast<const ILooseItem*>(c.get())) return l;
+    return nullptr;
+}
+
+bool isPlace(const Object& o) {
+    if (looseOf(o)) return false;
+    for (const auto& c : o.components())
+        if (dynamic_cast<const IDropHandler*>(c.get())) return true;
+    return false;
+}
+
+/// Whether a is drawn after (over) b: later in the depth-first order of the tree.
+bool drawnAfter(const Object& a, const Object& b) {
+    std::vector<const Object*> pa, pb;
+    for (const Object* o = &a; o; o = o->parent()) pa.push_back(o);
+    for (const Object* o = &b; o; o = o->parent()) pb.push_back(o);
+    auto ia = pa.rbegin(), ib = pb.rbegin();
+    while (ia != pa.rend() && ib != pb.rend() && *ia == *ib) ++ia, ++ib;
+    if (ia == pa.rend() || ib == pb.rend()) return ia != pa.rend();  // a descendant is drawn after its ancestor
+    return (*ia)->siblingIndex() > (*ib)->siblingIndex();
+}
+
+}  // namespace
+
+void uncoverPlaced(Object& placed, Vec3 at) {
+    const auto* canvasComponent = placed.findInParent<Canvas>();
+    Object* canvas = canvasComponent ? &canvasComponent->object() : nullptr;
+    if (!canvas || canvas == &placed || !placed.rect()) return;
+    const Vec3 now = placed.position();
+    const WorldBox spot = shifted(boundsOf(placed), at.x - now.x, at.y - now.y);
+
+    std::vector<Object*> loose;
+    std::vector<WorldBox> placedBoxes, places;
+    std::function<void(Object*)> walk = [&](Object* o) {
+        if (!o->activeInHierarchy()) return;
+        if (o != &placed && o->rect()) {
+            if (const ILooseItem* l = looseOf(*o)) {
+                const auto* group = o->get<CanvasGroup>();
+                // One in the player's hand lets touches through; it is let go where the finger is.
+                const bool held = group && !group->blocksRaycasts && l->lyingLoose();
+                if (l->lyingLoose() && !held) loose.push_back(o);
+                else if (!l->lyingLoose()) placedBoxes.push_back(boundsOf(*o));
+            } else if (isPlace(*o)) {
+                places.push_back(boundsOf(*o));
+            }
+        }
+        for (Object* c : o->children()) walk(c);
+    };
+    walk(canvas);
+    placedBoxes.push_back(spot);
+
+    for (Object* item : loose) {
+        const WorldBox box = boundsOf(*item);
+        if (overlap(box, spot) <= 0 || !drawnAfter(*item, placed)) continue;
+        const Vec3 from = item->position();
+        // Room for the nudge that swells a loose item now and then, and a little more.
+        const float gapX = 8 + 0.15f * (box.x1 - box.x0), gapY = 8 + 0.15f * (box.y1 - box.y0);
+        const float left = spot.x0 - gapX - box.x1, right = spot.x1 + gapX - box.x0;
+        const float down = spot.y0 - gapY - box.y1, up = spot.y1 + gapY - box.y0;
+        const std::pair<float, float> moves[] = {{left, 0}, {right, 0}, {0, down}, {0, up},
+                                                 {left, down}, {left, up}, {right, down}, {right, up}};
+        // Scored by what it would cover: a placed item first, then other places, then the way.
+        std::optional<Vec3> best;
+        float bestCover = 0, bestPlaces = 0, bestWay = 0;
+        for (const auto& [dx, dy] : moves) {
+            const auto local = clampedCanvasPoint(*canvas, *item, {from.x + dx, from.y + dy}, {0, 0});
+            if (!local) continue;
+            const Vec3 w = canvas->localToWorld().transformPoint({local->x, local->y, 0});
+            const WorldBox moved = shifted(box, w.x - from.x, w.y - from.y);
+            float cover = 0, onPlaces = 0;
+            for (const WorldBox& p : placedBoxes) cover += overlap(moved, p);
+            for (const WorldBox& p : places) onPlaces += overlap(moved, p);
+            const float way = std::hypot(w.x - from.x, w.y - from.y);
+            if (!best || std::tie(cover, onPlaces, way) < std::tie(bestCover, bestPlaces, bestWay)) {
+                best = Vec3{w.x, w.y, from.z};
+                bestCover = cover, bestPlaces = onPlaces, bestWay = way;
+            }
+        }
+        if (!best) continue;
+        tween::move(item, *best, 0.3f).ease("easeOutQuad");
+        placedBoxes.push_back(shifted(box, best->x - from.x, best->y - from.y));
+    }
 }
 
 }  // namespace zentle::mech

@@ -27,5 +27,11 @@ std::optional<Vec2> clampedCanvasPoint(const Object& canvas, const Object& item,
 /// takes an item out of reach.
 void followFinger(Object& item, Vec2 pointer, bool belowBar = true);
 
+/// An item just put into its place shows there: every loose item lying on the canvas over the
+/// spot it goes to (its rectangle moved to at, the place's position) and drawn above it is put
+/// beside it, as near as it can be, clear of the placed items and, where it can be, of the other
+/// places, on the canvas and below the bar. Placed items keep their own draw order.
+void uncoverPlaced(Object& placed, Vec3 at);
+
 }  // namespace mech
 }  // namespace zentle

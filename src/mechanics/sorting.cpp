@@ -117,6 +117,7 @@ void DropSorting::OnDrop(PointerEventData& e) {
         drag->canvasGroup->blocksRaycasts = true;
     }
     tween::move(item, object().position(), 0.5f).ease("spring");
+    mech::uncoverPlaced(*item, object().position());
     GameController* gc = controllerOf(gameController);
     if (gc) gc->Taken.push_back(item->name);
     item->name = "Placed";

@@ -6,11 +6,13 @@
 // watches its drags (taps go through, so drawers open), so the level is still as it started.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "mechanics/mechanics_fixture.h"
 #include "mechanics/solve.h"
+#include "platform/tween.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/pointer_events.h"
@@ -84,10 +86,41 @@ bool takenByAPlace(const Handle<Object>& item) {
     return group && !group->blocksRaycasts;
 }
 
+struct Box {
+    float x0, y0, x1, y1;
+};
+
+Box boxOf(const Object& o) {
+    Vec3 c[4];
+    o.rect()->worldCorners(c);
+    Box b{c[0].x, c[0].y, c[0].x, c[0].y};
+    for (const Vec3& p : c) b.x0 = std::min(b.x0, p.x), b.y0 = std::min(b.y0, p.y), b.x1 = std::max(b.x1, p.x), b.y1 = std::max(b.y1, p.y);
+    return b;
+}
+
+// Whether a is drawn over b: later in the depth-first order of the tree.
+bool drawnOver(const Object& a, const Object& b) {
+    std::vector<const Object*> pa, pb;
+    for (const Object* o = &a; o; o = o->parent()) pa.insert(pa.begin(), o);
+    for (const Object* o = &b; o; o = o->parent()) pb.insert(pb.begin(), o);
+    size_t i = 0;
+    while (i < pa.size() && i < pb.size() && pa[i] == pb[i]) ++i;
+    if (i == pa.size() || i == pb.size()) return i < pa.size();
+    return pa[i]->siblingIndex() > pb[i]->siblingIndex();
+}
+
+// The loose item covers part of the placed one: drawn over it where their rectangles meet.
+bool covers(const Object& loose, const Object& placed) {
+    const Box a = boxOf(loose), b = boxOf(placed);
+    const bool meet = std::min(a.x1, b.x1) > std::max(a.x0, b.x0) && std::min(a.y1, b.y1) > std::max(a.y0, b.y0);
+    return meet && drawnOver(loose, placed);
+}
+
 struct Family {
     int model;
     const char* name;
     bool primeFirst = false;  // places that take the first kind dropped in: fill one first
+    bool placedShows = false; // the placed item lies in the open (not shut in a box or a bin)
 };
 
 class LooseItemDropTest : public MechanicsFixture, public ::testing::WithParamInterface<Family> {
@@ -155,13 +188,27 @@ TEST_P(LooseItemDropTest, AWrongItemLeftOnAPlaceDoesNotBarTheRightOne) {
     lift();
     run(1.5);
     EXPECT_TRUE(takenByAPlace(rightItem)) << rightItem->name << " was not taken by its place";
+
+    // And it shows there: the wrong item no longer lies over it, and is still on the level.
+    if (GetParam().placedShows) {
+        ASSERT_TRUE(rightItem && wrongItem);
+        // Measured at rest: not while the level's nudge swells and jogs a loose item.
+        for (int i = 0; i < 40 && (tween::isRunning(wrongItem.get()) || tween::isRunning(rightItem.get())); ++i) run(0.1);
+        const Box w = boxOf(*wrongItem), r = boxOf(*rightItem);
+        EXPECT_FALSE(covers(*wrongItem, *rightItem)) << wrongItem->name << " hides the placed " << rightItem->name << " (" << w.x0
+                                                     << "," << w.y0 << " " << w.x1 << "," << w.y1 << " over " << r.x0 << "," << r.y0
+                                                     << " " << r.x1 << "," << r.y1 << ")";
+        EXPECT_FALSE(takenByAPlace(wrongItem)) << "the wrong item was taken on the way";
+        EXPECT_NE(draggedAt(wrongItem->position().xy()), nullptr) << "the wrong item can no longer be picked up";
+    }
 }
 
 // Not here, as no wrong item can be left on a place there: a row's slot takes any item; a lock
 // has one key (and its level then places items as the placing family does); a challenge item
 // dropped on the wrong place goes back to its strip.
 INSTANTIATE_TEST_SUITE_P(Families, LooseItemDropTest,
-                         ::testing::Values(Family{0, "placing"}, Family{10, "sequence"}, Family{14, "sorting_areas"},
+                         ::testing::Values(Family{0, "placing", false, true}, Family{10, "sequence", false, true},
+                                           Family{14, "sorting_areas", false, true}, Family{34, "placing", false, true},
                                            Family{19, "containers", true}, Family{21, "garbage"}, Family{24, "drawers"},
                                            Family{28, "cabinet"}),
                          [](const ::testing::TestParamInfo<Family>& i) {
