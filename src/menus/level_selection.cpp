@@ -33,6 +33,19 @@ std::string designPrefix() {
     return d.productName() + ":" + d.version();
 }
 
+// A finished level's picture is portrait and the cell is square: the cell shows the picture's
+// middle square rather than the whole picture squeezed (round things would come out oval).
+std::shared_ptr<Sprite> middleSquare(std::shared_ptr<Sprite> s) {
+    if (!s || !s->texture) return s;
+    const IntRect whole = s->rect.empty() ? IntRect{0, 0, s->texture->width(), s->texture->height()} : s->rect;
+    if (whole.w == whole.h || whole.empty()) return s;
+    const int side = std::min(whole.w, whole.h);
+    const IntRect r{whole.x + (whole.w - side) / 2, whole.y + (whole.h - side) / 2, side, side};
+    auto square = Sprite::create(s->texture, r, s->pivot, s->pixelsPerUnit);
+    square->name = s->name;
+    return square;
+}
+
 void setLabel(Object* cell, const std::string& text) {
     if (Object* c = cell->child(0))
         if (Text* t = c->get<Text>()) t->text = text;
@@ -114,7 +127,7 @@ void LevelSelection::Initialization() {
                 cell->setTag("Full");
                 if (Object* c1 = cell->child(1)) c1->setActive(false);
                 if (Object* c2 = cell->child(2)) c2->setActive(false);
-                if (picture) picture->sprite = Sprite::load("Level Images/" + std::to_string(m));
+                if (picture) picture->sprite = middleSquare(Sprite::load("Level Images/" + std::to_string(m)));
             } else {
                 // Every level is open: the open-level look.
                 cell->setTag("Full");

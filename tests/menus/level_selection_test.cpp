@@ -72,7 +72,15 @@ TEST_F(LevelSelectionTest, FinishedLevelShowsItsOwnPictureEvenAfterTheRunWraps) 
     EXPECT_FALSE(cell->child(2)->activeSelf());
     EXPECT_NE(cell->get<Image>()->sprite, LevelSelection::instance->CurLevelIcon);
     if (!Resources::findFile("Level Images/10", {".png"}).empty()) {
-        EXPECT_NE(cell->get<Image>()->sprite, nullptr) << "the picture built for model 10";
+        const auto& sprite = cell->get<Image>()->sprite;
+        ASSERT_NE(sprite, nullptr) << "the picture built for model 10";
+        // The square cell shows the portrait picture's middle square, not the picture squeezed.
+        const int tw = sprite->texture->width(), th = sprite->texture->height();
+        ASSERT_NE(tw, th) << "the level pictures are portrait";
+        EXPECT_EQ(sprite->rect.w, sprite->rect.h);
+        EXPECT_EQ(sprite->rect.w, std::min(tw, th));
+        EXPECT_EQ(sprite->rect.x * 2 + sprite->rect.w, tw);
+        EXPECT_EQ(sprite->rect.y * 2 + sprite->rect.h, th);
     }
     EXPECT_EQ(LevelSelection::instance->Cur_level, 0);
 }
