@@ -1,14 +1,22 @@
 #include "platform/render/frame_pacer.h"
 
+#include "platform/idle.h"
+
 namespace zentle {
 
 bool FramePacer::shouldPresent(const DrawList& list, int targetW, int targetH) {
-    const uint64_t hash =
-        list.contentHash() ^ (static_cast<uint64_t>(static_cast<uint32_t>(targetW)) << 48) ^
-        (static_cast<uint64_t>(static_cast<uint32_t>(targetH)) << 32);
-    if (!m_invalid && hash == m_hash) return false;
+    const uint64_t hash = list.contentHash();
+    const bool sameSize = targetW == m_w && targetH == m_h;
+    if (!m_invalid && sameSize && hash == m_hash) return false;
+    // Idle::seconds() only grows while idle, and drops to 0 with input (then nothing waits).
+    const double now = Idle::seconds();
+    if (!m_invalid && sameSize && Idle::resting() && now >= m_idleAt && now - m_idleAt < 1.0 / kIdleRate)
+        return false;
     m_hash = hash;
+    m_w = targetW;
+    m_h = targetH;
     m_invalid = false;
+    m_idleAt = now;
     ++m_presented;
     return true;
 }
