@@ -29,7 +29,7 @@ const IdleCase kCases[] = {
     {"HomeLevelGrid", "Home", "HomeCanvas/SafeArea/LevelsButton"},
     {"HomeMiniGames", "Home", "HomeCanvas/SafeArea/MiniGamesButton"},
     {"Level", "ZentleLeft", "", 3},
-    {"Tutorial", "ZentleLeft", "", 8, false, 4},
+    {"Tutorial", "ZentleLeft", "", 6, false, 3},
     {"Spa", "Spa", ""},
     {"DressUp", "Dress_Up", ""},
     {"MakeUp", "Make_Up", ""},

@@ -17,7 +17,7 @@ namespace zentle {
 class FramePacer {
 public:
     /// Frames a second presented at most while the game is idle.
-    static constexpr int kIdleRate = 8;
+    static constexpr int kIdleRate = 6;
 
     /// True when this frame must be drawn and presented: the list or the size changed since the
     /// last presented frame, or the target lost its contents (invalidate()). While the game is
