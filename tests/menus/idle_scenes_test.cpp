@@ -16,19 +16,20 @@ struct IdleCase {
     const char* name;
     const char* scene;
     const char* tap;  // a control tapped once the scene is up ("" for none)
-    // Frames a second a window may present while the scene is idle: a level still nudges an item
-    // every 10-15 s (a 1.7 s jump that shows a stuck player what to move), the tutorial's hand
-    // keeps showing the drag.
+    // Frames a second a window may present while the scene is idle. What still moves then is
+    // shown at the idle rate: a level's nudge of an item every 10-15 s (a 1.7 s jump that shows a
+    // stuck player what to move), the tutorial's hand, which keeps showing the drag.
     int perSecond = 2;
     bool tutorialDone = true;
+    int atLeastPerSecond = 0;  // a guide that must keep moving
 };
 
 const IdleCase kCases[] = {
     {"Home", "Home", ""},
     {"HomeLevelGrid", "Home", "HomeCanvas/SafeArea/LevelsButton"},
     {"HomeMiniGames", "Home", "HomeCanvas/SafeArea/MiniGamesButton"},
-    {"Level", "ZentleLeft", "", 15},
-    {"Tutorial", "ZentleLeft", "", 60, false},
+    {"Level", "ZentleLeft", "", 3},
+    {"Tutorial", "ZentleLeft", "", 6, false, 3},
     {"Spa", "Spa", ""},
     {"DressUp", "Dress_Up", ""},
     {"MakeUp", "Make_Up", ""},
@@ -84,6 +85,7 @@ TEST_P(IdleScenes, ComeToRestAndDrawOnlyWhatShows) {
         pacer.shouldPresent(list, 540, 960);
     }
     EXPECT_LE(pacer.presented() - before, c.perSecond * kSeconds) << "frames presented in " << kSeconds << " s of an idle " << c.name;
+    EXPECT_GE(pacer.presented() - before, c.atLeastPerSecond * kSeconds) << "frames presented in " << kSeconds << " s of an idle " << c.name;
     EXPECT_EQ(invisibleTriangles(list), 0);
     EXPECT_EQ(clearPictures(list), 0);
 }
