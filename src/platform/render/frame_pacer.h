@@ -6,8 +6,8 @@
 // hand) is presented at most kIdleRate frames a second then: the motion keeps its path and timing
 // (the game still steps every frame), only fewer of its poses are shown, and the latest pose is
 // always the one shown, so where a motion ends is on screen within 1 / kIdleRate s. The first
-// frame with input is presented at once. Used by the window, and by the headless tests to count
-// what a window would present; the browser's loop still draws every frame.
+// frame with input is presented at once. Used by the window and the browser's loop, and by the
+// headless tests to count what a window would present.
 #include <cstdint>
 
 #include "platform/draw_list.h"

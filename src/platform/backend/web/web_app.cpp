@@ -20,6 +20,7 @@
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
+#include "platform/render/frame_pacer.h"
 #include "platform/render/sdl_renderer.h"
 #include "platform/scene.h"
 #include "platform/time.h"
@@ -91,10 +92,8 @@ class WebScriptHost : public ScriptHost {
 public:
     WebScriptHost(AppHost& app, std::ostream& out) : m_app(app), m_out(out) {}
     void advanceFrames(int n) override {
-        for (int i = 0; i < n && !m_app.engine().quitRequested(); ++i) {
-            m_app.engine().step(kFrameSeconds);
-            if (NullAudioOutput* a = Audio::nullOutput()) a->advance(kFrameSeconds);
-        }
+        // The engine's step moves the silent output's clips on too.
+        for (int i = 0; i < n && !m_app.engine().quitRequested(); ++i) m_app.engine().step(kFrameSeconds);
     }
     bool screenshot(const std::string& file, std::string* error) override { return m_app.grab().savePng(file, error); }
     std::ostream& out() override { return m_out; }
@@ -141,8 +140,7 @@ private:
         }
         const double dt = m_last < 0 ? kFrameSeconds : std::clamp(now - m_last, 0.0, kMaxStep);
         m_last = now;
-        m_app->engine().step(dt);
-        if (NullAudioOutput* a = Audio::nullOutput()) a->advance(dt);
+        m_app->engine().step(dt);  // the engine's step moves the silent output's clips on too
         present();
     }
 
@@ -151,6 +149,9 @@ private:
         int pw = 0, ph = 0;
         SDL_GetRendererOutputSize(m_renderer.sdl(), &pw, &ph);
         if (pw != m_app->width() || ph != m_app->height()) m_app->setSize(pw, ph);
+        // A still screen is drawn once, and an idle game's guides at the idle rate (FramePacer):
+        // the page keeps showing the canvas's last picture, so an idle tab costs only the step.
+        if (!m_pacer.shouldPresent(m_list, pw, ph)) return;
         m_renderer.collectGarbage();
         m_renderer.draw(m_list, pw, ph);
         SDL_RenderPresent(m_renderer.sdl());
@@ -189,6 +190,7 @@ private:
         Log::line(std::string(hidden ? "Page: hidden, paused" : "Page: shown, resumed") + " at frame " +
                   std::to_string(Time::frameCount()) + (sound ? (hidden ? ", sound paused" : ", sound resumed") : ""));
         m_last = -1;
+        if (!hidden) m_pacer.invalidate();
         zentle_page_hidden(hidden ? 1 : 0);
     }
 
@@ -257,6 +259,7 @@ private:
     SDL_Window* m_window;
     SdlRenderer m_renderer;
     DrawList m_list;
+    FramePacer m_pacer;
     FingerIds m_fingers;
     ConsoleBuf m_outBuf, m_errBuf;
     std::ostream m_out, m_err;
