@@ -187,6 +187,30 @@ int onXError(Display*, XErrorEvent* e) {
     std::_Exit(1);
 }
 
+// The window, to ask X whether it is still there before a frame is presented.
+using XGetGeometryFn = int (*)(Display*, Drawable, ::Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
+struct XWindowCheck {
+    SDL_Window* window = nullptr;  // its X window is looked up each time: SDL makes it anew for GL
+    XGetGeometryFn getGeometry = nullptr;
+};
+XWindowCheck g_xWindow;
+
+// Mesa's software renderer sizes the picture it sends from the window's geometry; asked of a
+// window destroyed under the game, it goes on without a size and crashes inside Xlib. Asking
+// first turns a destroyed window into the lost-window error above, and the frame is not presented.
+bool windowStillThere() {
+    if (g_lost.lost) return false;
+    if (!g_xWindow.getGeometry || !g_xWindow.window) return true;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(g_xWindow.window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    ::Window root = 0;
+    int x = 0, y = 0;
+    unsigned w = 0, h = 0, border = 0, depth = 0;
+    const int ok = g_xWindow.getGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &w, &h, &border, &depth);
+    return ok != 0 && !g_lost.lost;
+}
+
 // Xlib is the one SDL already loaded; nothing is linked for it.
 void catchXErrors(SDL_Window* window) {
     SDL_SysWMinfo info;
@@ -198,10 +222,15 @@ void catchXErrors(SDL_Window* window) {
     auto setIOError = reinterpret_cast<XIOErrorHandlerFn (*)(XIOErrorHandlerFn)>(dlsym(xlib, "XSetIOErrorHandler"));
     if (setError) setError(onXError);
     if (setIOError) setIOError(onXIOError);
+    if (setError) {
+        g_xWindow.window = window;
+        g_xWindow.getGeometry = reinterpret_cast<XGetGeometryFn>(dlsym(xlib, "XGetGeometry"));
+    }
     dlclose(xlib);  // still loaded by SDL: NOLOAD only counted one more reference
 }
 #else
 void catchXErrors(SDL_Window*) {}
+bool windowStillThere() { return !g_lost.lost; }
 #endif
 
 // --- Pausing ------------------------------------------------------------------------------------
@@ -286,7 +315,7 @@ private:
         // A still screen is drawn once (FramePacer), so an idle game does not keep a core busy.
         // The game still steps.
         if (m_mustPresent) m_pacer.invalidate();
-        if (m_pacer.shouldPresent(m_list, pw, ph)) {
+        if (m_pacer.shouldPresent(m_list, pw, ph) && windowStillThere()) {
             m_renderer.collectGarbage();
             m_renderer.draw(m_list, pw, ph);
             SDL_RenderPresent(m_renderer.sdl());
