@@ -22,6 +22,7 @@
 #include "services/sounds_manager.h"
 #include "services/toast.h"
 #include "state/global_values.h"
+#include "state/purchases.h"
 
 namespace zentle {
 
@@ -74,25 +75,6 @@ std::vector<std::string> splitAtCommas(const std::string& text) {
         start = comma + 1;
     }
     return entries;
-}
-
-/// The item numbers stored under key ("1,4"); what does not read as one is left out.
-std::vector<int> boughtItems(const std::string& key) {
-    std::vector<int> out;
-    for (const std::string& e : splitAtCommas(Prefs::getString(key, ""))) {
-        if (e.empty() || e.size() > 4 || e.find_first_not_of("0123456789") != std::string::npos) continue;
-        out.push_back(std::stoi(e));
-    }
-    return out;
-}
-
-void storeBought(const std::string& key, int n) {
-    std::vector<int> items = boughtItems(key);
-    if (std::find(items.begin(), items.end(), n) != items.end()) return;
-    items.push_back(n);
-    std::string text;
-    for (int i : items) text += (text.empty() ? "" : ",") + std::to_string(i);
-    Prefs::setString(key, text);
 }
 
 bool isOpenPanel(Object* o) { return o && o->activeInHierarchy() && o->localScale().x > 0.01f; }

@@ -24,6 +24,7 @@
 
 #include "platform/audio.h"
 #include "platform/audio_source.h"
+#include "platform/backend/finger_ids.h"
 #include "platform/backend/sdl/sdl_mixer_output.h"
 #include "platform/backend/sdl/session_recorder.h"
 #include "platform/backend/sdl/window_place.h"
@@ -47,34 +48,6 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kMaxStep = 0.1;  // after a stall, the game does not jump ahead further
 constexpr int kMaxRecordedStepsPerFrame = 6;  // the fixed clock of a recording catches up this far
-
-// Touch fingers get the smallest free number; the mouse is finger 0 (a desktop has one or the
-// other in practice).
-class FingerIds {
-public:
-    int get(SDL_FingerID id) {
-        if (auto it = m_ids.find(id); it != m_ids.end()) return it->second;
-        int n = 0;
-        for (bool taken = true; taken; ++n) {
-            taken = false;
-            for (auto& [k, v] : m_ids) taken |= v == n;
-            if (!taken) break;
-        }
-        m_ids[id] = n;
-        return n;
-    }
-    void release(SDL_FingerID id) { m_ids.erase(id); }
-    /// Every finger down now, as the game numbers them; all forgotten.
-    std::vector<int> releaseAll() {
-        std::vector<int> out;
-        for (auto& [k, v] : m_ids) out.push_back(v);
-        m_ids.clear();
-        return out;
-    }
-
-private:
-    std::map<SDL_FingerID, int> m_ids;
-};
 
 // --- The window's place --------------------------------------------------------------------------
 

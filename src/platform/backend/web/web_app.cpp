@@ -14,6 +14,7 @@
 
 #include "platform/audio.h"
 #include "platform/audio_source.h"
+#include "platform/backend/finger_ids.h"
 #include "platform/backend/sdl/sdl_mixer_output.h"
 #include "platform/backend/web/web_services.h"
 #include "platform/input.h"
@@ -63,25 +64,6 @@ private:
         m_line.clear();
     }
     std::string m_line;
-};
-
-class FingerIds {
-public:
-    int get(SDL_FingerID id) {
-        if (auto it = m_ids.find(id); it != m_ids.end()) return it->second;
-        int n = 0;
-        for (bool taken = true; taken; ++n) {
-            taken = false;
-            for (auto& [k, v] : m_ids) taken |= v == n;
-            if (!taken) break;
-        }
-        m_ids[id] = n;
-        return n;
-    }
-    void release(SDL_FingerID id) { m_ids.erase(id); }
-
-private:
-    std::map<SDL_FingerID, int> m_ids;
 };
 
 class WebLoop;
