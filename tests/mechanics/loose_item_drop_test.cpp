@@ -25,17 +25,9 @@ struct Gesture {
 };
 
 // A finger that lets taps through and keeps drags to itself, noting where each began and ended.
-class WatchingHost : public ScriptHost {
+class WatchingHost : public EngineHost {
 public:
-    explicit WatchingHost(Engine& e) : m_engine(e) {}
-    void advanceFrames(int n) override {
-        for (int i = 0; i < n; ++i) m_engine.step(1.0 / 60.0);
-    }
-    bool screenshot(const std::string&, std::string* error) override {
-        if (error) *error = "no renderer in tests";
-        return false;
-    }
-    std::ostream& out() override { return m_out; }
+    using EngineHost::EngineHost;
     std::vector<Gesture> drags;
 
 protected:
@@ -58,8 +50,6 @@ protected:
     }
 
 private:
-    Engine& m_engine;
-    std::ostringstream m_out;
     Vec2 m_down;
     bool m_moved = false;
 };

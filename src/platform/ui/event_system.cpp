@@ -30,37 +30,23 @@ Object* commonAncestor(Object* a, Object* b) {
 
 Object* EventSystem::raycast(Vec2 p) {
     Canvas::drawOrder(m_canvases);
-    Object* best = nullptr;
-    for (Canvas* c : m_canvases) hitWalk(c->transform(), p, best);
+    m_rayHits.clear();
+    for (Canvas* c : m_canvases) hitWalk(c->transform(), p, m_rayHits);
+    Object* best = m_rayHits.empty() ? nullptr : m_rayHits.back();  // later hits are drawn above
     if (!best && m_worldRaycaster) best = m_worldRaycaster(p);
     return best;
-}
-
-void EventSystem::hitWalk(Object* o, Vec2 p, Object*& best) const {
-    if (!o->activeInHierarchy() || o->pendingDestroy()) return;
-    for (auto& c : o->components())
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled() && !g->blocksRaycasts) return;
-    if (ClipArea* m = clipAreaOf(*o); m && !m->clipRect().contains(p)) return;
-    for (auto& c : o->components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (g && g->raycastTarget && g->enabled() && !g->isDestroyed() && g->hitTest(p)) {
-            best = o;  // later (drawn above) hits replace earlier ones
-            break;
-        }
-    }
-    for (size_t i = 0; i < o->childCount(); ++i) hitWalk(o->child(i), p, best);
 }
 
 std::vector<Object*> EventSystem::raycastAll(Vec2 p) {
     Canvas::drawOrder(m_canvases);
     std::vector<Object*> out;
-    for (Canvas* c : m_canvases) hitWalkAll(c->transform(), p, out);
+    for (Canvas* c : m_canvases) hitWalk(c->transform(), p, out);
     std::reverse(out.begin(), out.end());
     return out;
 }
 
-// The same walk as hitWalk, keeping every hit in draw order.
-void EventSystem::hitWalkAll(Object* o, Vec2 p, std::vector<Object*>& out) const {
+// Every hit under p, in draw order.
+void EventSystem::hitWalk(Object* o, Vec2 p, std::vector<Object*>& out) const {
     if (!o->activeInHierarchy() || o->pendingDestroy()) return;
     for (auto& c : o->components())
         if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->enabled() && !g->blocksRaycasts) return;
@@ -72,7 +58,7 @@ void EventSystem::hitWalkAll(Object* o, Vec2 p, std::vector<Object*>& out) const
             break;
         }
     }
-    for (size_t i = 0; i < o->childCount(); ++i) hitWalkAll(o->child(i), p, out);
+    for (size_t i = 0; i < o->childCount(); ++i) hitWalk(o->child(i), p, out);
 }
 
 // ---- Frame ----------------------------------------------------------------------------------

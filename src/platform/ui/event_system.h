@@ -71,8 +71,8 @@ private:
     /// first thing under it that is not (the place it lies over), when that has one.
     Object* dropTarget(const PointerEventData& d, Object* hit, const std::vector<Handle<Object>>& under) const;
     void enterExit(PointerState& st, Object* hit);
-    void hitWalk(Object* o, Vec2 p, Object*& best) const;
-    void hitWalkAll(Object* o, Vec2 p, std::vector<Object*>& out) const;
+    void hitWalk(Object* o, Vec2 p, std::vector<Object*>& out) const;
+    std::vector<Object*> m_rayHits;  // raycast's, kept between calls
 
     std::map<int, PointerState> m_pointers;
     std::vector<Canvas*> m_canvases;
